@@ -1,0 +1,7 @@
+// tessel: the map editor.
+#include <cstdio>
+
+int main() {
+  std::puts("tessel: not built yet");
+  return 1;
+}

@@ -1,0 +1,2 @@
+// Clock backends.
+#include "platform/clock.h"

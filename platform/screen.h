@@ -1,0 +1,118 @@
+// The PC display as the station draws on it: a 640x350 (or 640x200) picture
+// of 16 palette colours with two display pages, and a text grid of 80 columns
+// by 25 or 43 rows printed over the graphics in the PC's 8x14 or 8x8 font.
+// The grid remembers which character and colours stand in each cell, so
+// tests can read what a row shows. Coordinates are pixels from the top left.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+// What the display adapter accepts; tests refuse modes to reach the
+// fallbacks a weaker adapter would take.
+struct AdapterCaps {
+  bool mode640x350 = true;   // 16-colour 640x350 (the "VGA"/"EGA" class)
+  bool mode640x200 = true;   // 16-colour 640x200
+  bool rows43 = true;        // 43 text rows (8x8 font on the 350-line picture)
+  bool secondPage = true;    // a second display page
+};
+
+enum class GraphicsMode { k640x350x16, k640x200x16, k640x200x2 };
+
+// A captured block of pixels (palette indexes), redrawn by exclusive-or.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+struct TextCell {
+  char ch = ' ';
+  uint8_t fg = 7, bg = 0;
+};
+
+class Screen {
+ public:
+  explicit Screen(AdapterCaps caps = {});
+
+  // Mode and pages. Each returns false when the adapter refuses.
+  bool SetMode(GraphicsMode mode);
+  bool SetTextRows(int rows);          // 25 or 43
+  bool SetPages(int drawPage, int visiblePage);
+  // Palette register `reg` (0..15) := colour value `value` (0..63, EGA rgbRGB).
+  void SetPalette(int reg, int value);
+  int Width() const { return 640; }
+  int Height() const { return height_; }
+  int TextRows() const { return rows_; }
+  int CellHeight() const;              // pixels per text row
+  GraphicsMode Mode() const { return mode_; }
+  int DrawPage() const { return drawPage_; }
+  int VisiblePage() const { return visiblePage_; }
+
+  // Clears the drawing page and its text grid to colour 0.
+  void Clear();
+
+  // Graphics on the drawing page. Colours are palette numbers 0..15.
+  void PSet(int x, int y, int colour);
+  int Point(int x, int y) const;       // -1 outside the picture
+  // A line whose pixels follow the 16-bit `pattern` (bit 15 first), as the
+  // PC draws styled lines.
+  void Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern = 0xFFFF);
+  void Box(int x1, int y1, int x2, int y2, int colour);
+  void FillBox(int x1, int y1, int x2, int y2, int colour);
+  // Circle or arc: angles in radians counter-clockwise from east; `aspect` is
+  // the ratio of vertical to horizontal radius (the PC's default on a
+  // 640x350 picture is 350/640 * 4/3).
+  void Circle(int cx, int cy, int radius, int colour, double startAngle = 0,
+              double endAngle = 6.283185307179586, double aspect = -1);
+  // Fills from (x, y) outwards until pixels of `border` stop it.
+  void Paint(int x, int y, int fillColour, int borderColour);
+  Image Get(int x1, int y1, int x2, int y2) const;
+  void PutXor(int x, int y, const Image& image);
+
+  // Text over graphics. Rows and columns are 1-based.
+  void Locate(int row, int col);
+  int CursorRow() const { return curRow_; }
+  int CursorCol() const { return curCol_; }
+  void SetTextColour(int fg, int bg = 0);
+  // Prints at the text cursor and moves it on; no wrap past column 80 (the
+  // rest is dropped), newlines are not interpreted.
+  void Print(const std::string& text);
+  void PrintAt(int row, int col, const std::string& text);
+  TextCell Cell(int row, int col) const;   // of the drawing page
+  std::string RowText(int row) const;      // 80 characters of the drawing page
+  std::string VisibleRowText(int row) const;
+
+  // The visible page as RGB rows (640 x Height() x 3), for the window and PNG.
+  std::vector<uint8_t> VisibleRgb() const;
+  bool WritePng(const std::string& path) const;
+  // Bumped on every change, so a window redraws only when needed.
+  uint64_t Generation() const { return generation_; }
+  // RGB of palette number `index` as the palette registers now map it.
+  std::array<uint8_t, 3> PaletteRgb(int index) const;
+
+ private:
+  struct Page {
+    std::vector<uint8_t> pixels;       // 640 x 350 palette indexes
+    std::vector<TextCell> cells;       // 80 x 43
+  };
+  AdapterCaps caps_;
+  GraphicsMode mode_ = GraphicsMode::k640x350x16;
+  int height_ = 350;
+  int rows_ = 25;
+  int drawPage_ = 0, visiblePage_ = 0;
+  std::array<Page, 2> pages_;
+  std::array<uint8_t, 16> palette_;   // register -> colour value 0..63
+  int curRow_ = 1, curCol_ = 1;
+  uint8_t fg_ = 7, bg_ = 0;
+  uint64_t generation_ = 0;
+};
+
+// Where the font files come from (the VGA faces of Debian's console fonts).
+// Returns an empty text on success, else the error to show.
+std::string LoadPcFonts();
+
+}  // namespace pf

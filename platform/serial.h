@@ -1,0 +1,74 @@
+// The PC serial ports COM1..COM4 as the station uses them: opened at a speed
+// with 8 data bits, no parity, one stop bit and the handshake lines ignored;
+// a count of waiting characters; reads and writes; the DTR and RTS lines set
+// and DSR read. What stands behind each COM name (a host serial device, a TCP
+// connection, the built-in TNC stand-in) comes from the port-settings file.
+//
+// Port-settings file "PORTS.CFG" in the station directory, one line a port:
+//   COM1 = sim:SYSTEM/DEMO.CAP        TNC stand-in playing a capture, paced
+//   COM1 = sim:SYSTEM/DEMO.CAP@fast   ... as fast as the station reads
+//   COM2 = /dev/ttyUSB0               a host serial device
+//   COM3 = tcp:localhost:8001         a TCP connection (serial server, TNC)
+// Blank lines and lines starting with "#" are ignored. A COM name not listed
+// is absent.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace pf {
+
+class Clock;
+
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+  // Opens (or reopens) at `baud`. False when it cannot be opened now.
+  virtual bool Open(int baud) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  // Characters waiting to be read.
+  virtual int Waiting() = 0;
+  // Reads up to `max` waiting characters; never blocks.
+  virtual std::string Read(int max = 1 << 20) = 0;
+  virtual void Write(const std::string& data) = 0;
+  virtual void SetDtr(bool on) = 0;
+  virtual void SetRts(bool on) = 0;
+  virtual bool Dsr() = 0;
+  // Empty while healthy; otherwise a short text for the status row
+  // ("COM1 lost, retrying"). A lost port keeps trying to reopen itself.
+  virtual std::string Problem() const { return {}; }
+  // Seconds until characters will be waiting (0 = now, negative = unknown or
+  // never); lets a virtual-clock run skip ahead to the next received line.
+  virtual double SecondsUntilData() { return Waiting() > 0 ? 0 : -1; }
+  // A host file descriptor to sleep on while idle, or -1.
+  virtual int WaitFd() const { return -1; }
+  // The TNC stand-in has played all of its capture and the station has read it.
+  virtual bool Drained() const { return false; }
+};
+
+// Makes a port from a settings text ("sim:FILE", "sim:FILE@fast", "tcp:H:P",
+// a device path). Relative file names resolve against `homeDir`.
+// Returns nullptr and an error text for a text it does not understand.
+std::unique_ptr<SerialPort> MakePort(const std::string& spec, const std::string& homeDir,
+                                     Clock& clock, std::string& error);
+
+// The four COM ports.
+class PortBank {
+ public:
+  // Reads the port-settings file; `overrides` (from the command line) win.
+  // Returns an error text, empty when fine (a missing file is fine).
+  std::string Configure(const std::string& settingsFile, const std::string& homeDir,
+                        const std::map<int, std::string>& overrides, Clock& clock);
+  // Port 1..4, nullptr when absent.
+  SerialPort* Com(int n) const;
+  void Set(int n, std::unique_ptr<SerialPort> port);
+  std::string Spec(int n) const;
+
+ private:
+  std::unique_ptr<SerialPort> ports_[4];
+  std::string specs_[4];
+};
+
+}  // namespace pf

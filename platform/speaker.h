@@ -1,0 +1,36 @@
+// The PC loudspeaker: tones of a frequency for a number of clock ticks
+// (1/18.2 s), queued and played in the background, and the bell. Nothing
+// here ever blocks the program.
+#pragma once
+
+#include <vector>
+
+namespace pf {
+
+constexpr double kTicksPerSecond = 18.2;
+
+struct ToneRequest {
+  double hz;     // 0 = a rest
+  double ticks;  // clock ticks
+};
+
+class Speaker {
+ public:
+  virtual ~Speaker() = default;
+  virtual void Tone(double hz, double ticks) = 0;
+  virtual void Bell() = 0;
+  // Seconds of queued sound still to play.
+  virtual double Pending() { return 0; }
+  virtual void Stop() {}
+};
+
+// Remembers every tone asked for; plays nothing. Used by tests and headless runs.
+class RecordingSpeaker : public Speaker {
+ public:
+  void Tone(double hz, double ticks) override { tones.push_back({hz, ticks}); }
+  void Bell() override { ++bells; }
+  std::vector<ToneRequest> tones;
+  int bells = 0;
+};
+
+}  // namespace pf

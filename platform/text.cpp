@@ -1,0 +1,194 @@
+// Record text helpers: column slicing, trimming and the number rules.
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace text {
+
+std::string Mid(std::string_view s, int col, int len) {
+  if (col < 1) {
+    if (len >= 0) len += col - 1;
+    col = 1;
+  }
+  if (len == 0 || col > static_cast<int>(s.size())) return {};
+  size_t start = static_cast<size_t>(col - 1);
+  size_t n = len < 0 ? std::string_view::npos : static_cast<size_t>(len);
+  if (len < -1) return {};
+  return std::string(s.substr(start, n));
+}
+
+std::string Left(std::string_view s, int n) {
+  if (n <= 0) return {};
+  return std::string(s.substr(0, static_cast<size_t>(n)));
+}
+
+std::string Right(std::string_view s, int n) {
+  if (n <= 0) return {};
+  size_t k = std::min(s.size(), static_cast<size_t>(n));
+  return std::string(s.substr(s.size() - k));
+}
+
+std::string Cols(std::string_view s, int from, int to) {
+  if (to < from) return {};
+  return Mid(s, from, to - from + 1);
+}
+
+char At(std::string_view s, int col) {
+  if (col < 1 || col > static_cast<int>(s.size())) return ' ';
+  return s[static_cast<size_t>(col - 1)];
+}
+
+void SetMid(std::string& s, int col, std::string_view value, int len) {
+  if (col < 1) return;
+  std::string v(value);
+  if (len >= 0) v = Pad(v, len);
+  size_t end = static_cast<size_t>(col - 1) + v.size();
+  if (s.size() < end) s.resize(end, ' ');
+  s.replace(static_cast<size_t>(col - 1), v.size(), v);
+}
+
+void SetAt(std::string& s, int col, char c) { SetMid(s, col, std::string_view(&c, 1)); }
+
+int Find(std::string_view s, std::string_view needle, int from) {
+  if (from < 1) from = 1;
+  if (static_cast<size_t>(from - 1) > s.size()) return 0;
+  size_t p = s.find(needle, static_cast<size_t>(from - 1));
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+int FindLast(std::string_view s, std::string_view needle) {
+  size_t p = s.rfind(needle);
+  return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+std::string LTrim(std::string_view s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string_view::npos ? std::string() : std::string(s.substr(i));
+}
+
+std::string RTrim(std::string_view s) {
+  size_t i = s.find_last_not_of(' ');
+  return i == std::string_view::npos ? std::string() : std::string(s.substr(0, i + 1));
+}
+
+std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+
+std::string Pad(std::string_view s, int width) {
+  if (width <= 0) return {};
+  std::string r(s.substr(0, static_cast<size_t>(width)));
+  r.resize(static_cast<size_t>(width), ' ');
+  return r;
+}
+
+std::string PadLeft(std::string_view s, int width) {
+  if (static_cast<int>(s.size()) >= width) return std::string(s);
+  return std::string(static_cast<size_t>(width) - s.size(), ' ') + std::string(s);
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string Spaces(int n) { return n > 0 ? std::string(static_cast<size_t>(n), ' ') : std::string(); }
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+double Val(std::string_view s) {
+  size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  std::string num;
+  if (i < n && (s[i] == '+' || s[i] == '-')) num += s[i++];
+  bool digits = false, point = false;
+  while (i < n) {
+    char c = s[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    num += c;
+    ++i;
+  }
+  if (!digits) return 0.0;
+  // An exponent counts only when digits follow it ("5E" reads as 5).
+  if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    size_t j = i + 1;
+    std::string exp = "e";
+    if (j < n && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+    size_t k = j;
+    while (k < n && std::isdigit(static_cast<unsigned char>(s[k])) && k - j < 4) exp += s[k++];
+    if (k > j) num += exp;
+  }
+  double v = std::strtod(num.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+int ValInt(std::string_view s) {
+  double v = Val(s);
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+std::string Num(double v) {
+  if (!std::isfinite(v)) return "0";
+  if (v == 0) return "0";
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.7G", v);
+  std::string r = buf;
+  // Split off an exponent, drop trailing zeros of the mantissa.
+  std::string exp;
+  size_t e = r.find('E');
+  if (e != std::string::npos) {
+    exp = r.substr(e);
+    r = r.substr(0, e);
+  }
+  if (r.find('.') != std::string::npos) {
+    while (!r.empty() && r.back() == '0') r.pop_back();
+    if (!r.empty() && r.back() == '.') r.pop_back();
+  }
+  if (!exp.empty()) {
+    // "E+07" form: sign and two digits at least.
+    char sign = exp.size() > 1 ? exp[1] : '+';
+    int ev = std::atoi(exp.c_str() + 2);
+    char eb[16];
+    std::snprintf(eb, sizeof eb, "E%c%02d", sign, ev);
+    exp = eb;
+  }
+  if (text::StartsWith(r, "0.")) r.erase(0, 1);
+  else if (text::StartsWith(r, "-0.")) r.erase(1, 1);
+  return r + exp;
+}
+
+std::string Str(double v) {
+  std::string n = Num(v);
+  return n[0] == '-' ? n : " " + n;
+}
+
+std::string ZeroPad(long v, int width) {
+  bool neg = v < 0;
+  std::string digits = std::to_string(neg ? -static_cast<long long>(v) : static_cast<long long>(v));
+  int want = std::max(neg ? width - 1 : width, 1);
+  if (static_cast<int>(digits.size()) < want)
+    digits.insert(0, static_cast<size_t>(want) - digits.size(), '0');
+  return neg ? "-" + digits : digits;
+}
+
+}  // namespace text

@@ -1,0 +1,5 @@
+// Backups, track history, the beacon log and replay.
+#pragma once
+
+struct FilesState {
+};

@@ -1,0 +1,5 @@
+// NMEA GPS input, port sharing and street-map output.
+#pragma once
+
+struct GpsState {
+};

@@ -1,0 +1,5 @@
+// Message and bulletin traffic.
+#pragma once
+
+struct MessageState {
+};

@@ -1,0 +1,2 @@
+// The station state.
+#include "station/station.h"

@@ -1,0 +1,5 @@
+// The station tables: position list, latest, header, heard and beacon-text lists, track memory.
+#pragma once
+
+struct StationTables {
+};

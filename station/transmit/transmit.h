@@ -1,0 +1,5 @@
+// Own reports, transmit schedule and paths, objects, Morse announcements.
+#pragma once
+
+struct TransmitState {
+};

@@ -1,0 +1,5 @@
+// Weather station and reports, DF bearings and fixes, telemetry.
+#pragma once
+
+struct WxDfTlmState {
+};
