@@ -8,5 +8,3 @@ void OperationsMenu(Station&) {}
 void WxMenu(Station&) {}
 void ControlsMenu(Station&) {}
 void XmtMenu(Station&) {}
-void PlotsMenu(Station&) {}
-void ShowJustMenu(Station&) {}
