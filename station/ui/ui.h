@@ -98,8 +98,6 @@ void OperationsMenu(Station& s);
 void WxMenu(Station& s);
 void ControlsMenu(Station& s);
 void XmtMenu(Station& s);
-void PlotsMenu(Station& s);
-void ShowJustMenu(Station& s);
 
 // ---- List screens ----
 
