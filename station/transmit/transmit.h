@@ -2,4 +2,7 @@
 #pragma once
 
 struct TransmitState {
+  // Schedule (seconds since midnight); moved by queries from other stations
+  float NextPositionTime = 0;   // next own position report
+  float NextStatusTime = 0;     // next status (beacon) report
 };
