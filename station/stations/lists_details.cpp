@@ -72,7 +72,7 @@ void StationInfo(Station& s, int colour) {
   const int li = t.LatestIndex;
   if (li >= 0) Put(s, R - 1, 1, " Bcn:" + text::Pad(text::Mid(t.LatestList[li], 18), 74), 15);
   else Put(s, R - 1, 1, text::Spaces(80));
-  if (li > 0 && !rxset::DxCluster(s)) {
+  if (li > 0 && !DxMode(s)) {
     const std::string& head = t.HeaderList[li];
     const int p = text::Find(head, ">");
     Put(s, R - 3, 18, p ? text::Pad(text::Mid(head, p, 24), 24) : text::Spaces(24), 15);

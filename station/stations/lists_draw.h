@@ -4,8 +4,11 @@
 #include <string>
 
 #include "platform/text.h"
-#include "station/reception/settings.h"
 #include "station/station.h"
+
+inline bool DxMode(const Station& s) { return s.config.dxClusterFlag != 0; }
+inline bool FinePosFilter(const Station& s) { return s.rx.posFilter != 0; }
+inline bool OtherBcnsOn(const Station& s) { return s.rx.otherBcnsFilter != 0; }
 
 int Rows(const Station& s);    // text rows in use (25 or 43)
 int CellH(const Station& s);   // pixels per text row

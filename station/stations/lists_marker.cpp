@@ -126,7 +126,7 @@ void DeleteLatest(Station& s) {
   auto& t = s.tables;
   if (t.LatestIndex <= 0 || t.LatestIndex > t.LatestCount) return;
   t.LatestCount -= 1;
-  const bool dx = rxset::DxCluster(s);
+  const bool dx = DxMode(s);
   for (int i = t.LatestIndex; i <= t.LatestCount; ++i) {
     t.LatestList[i] = t.LatestList[i + 1];
     if (!dx) t.HeaderList[i] = t.HeaderList[i + 1];

@@ -46,7 +46,7 @@ std::string PositsRow(const Station& s, int slot) {
 }
 
 void PositsFrame(Station& s, const std::string& name) {
-  const bool fine = rxset::PosFilterFine(s);
+  const bool fine = FinePosFilter(s);
   ListFrame(s, name, fine ? 1 : 3, 3,
             fine ? " P-Filter=30 ft and all WX/DF data will be saved "
                  : " POSITIONS  (80 yard Pos filter is on)  ");
@@ -106,7 +106,7 @@ int PageWindow(Station& s, int& top, int count) {
 void ShowLatest(Station& s) {
   auto& t = s.tables;
   ListFrame(s, "LSL", 2, 5,
-            rxset::DxCluster(s) ? " LATEST  packet  from  each  station  "
+            DxMode(s) ? " LATEST  packet  from  each  station  "
                                 : " LATEST BCNS time of latest receipt ");
   Put(s, 2, 54, " Hook with cursr & Enter ", 15, 0);
   Headings(s, "UNIT      RECVED BEACON  TEXT               (Use > key to see full length lines)",
@@ -164,7 +164,7 @@ void ShowHeard(Station& s) {
 
 void ShowDigipeaters(Station& s) {
   auto& t = s.tables;
-  if (rxset::DxCluster(s)) {
+  if (DxMode(s)) {
     ListFrame(s, "DXmsgs", 6, 5, " DX Active MAIL MESSAGES accumulated  ");
     Headings(s, "MSG     SIZE      TO        FROM  DATE   TIME  SUBJECT    ", std::string(80, '-'));
     const int bottom = PageWindow(s, s.ui.dxMailTop, s.ui.dxMailCount);
@@ -233,7 +233,7 @@ bool SymbolPassesFilter(char symbol, const std::string& filter) {
 }
 
 void AllListHeader(Station& s) {
-    if (rxset::DxCluster(s)) {
+    if (DxMode(s)) {
       ListFrame(s, "ALL", 12, 3, " ALL DX SPOTS, ANNOUNCEMENTS & WEATHER  ");
       if (s.config.dxSpotFilter == 1 || s.config.dxSpotFilter == 2)
         Put(s, 2, 60, std::string(s.config.dxSpotFilter == 1 ? " HF " : " VHF") + " spots only! ",
@@ -242,7 +242,7 @@ void AllListHeader(Station& s) {
                "---------------  -------  ------------ ------------------------------ -----      ");
     } else {
       ListFrame(s, "ALL", 12, 4, " ALL BEACONS, SHOWN AT TIME OF FIRST RECEIPT ");
-      if (rxset::OtherBcns(s)) Put(s, 3, 30, "[*** While OTHERpkts is on, LOG is not updated ***]", 14);
+      if (OtherBcnsOn(s)) Put(s, 3, 30, "[*** While OTHERpkts is on, LOG is not updated ***]", 14);
       Headings(s, "STATION   RECVED BEACON TEXT                      ",
                "--------  ------ ---------------------------------------------------------------");
     }

@@ -169,7 +169,7 @@ void TwoCharKey(Station& s, int scan) {
         SaveConfig(s);
       } else if (answer == "DoPos") {
         ShowPositions(s);
-        XmtFlags(s);
+        TransmitFlagsLine(s);
       }
       break;
     }
@@ -179,7 +179,7 @@ void TwoCharKey(Station& s, int scan) {
     case F5: MakeFadePoint(s, CursorText(s)); break;
     case F6:
       ToggleQrt(s);
-      XmtFlags(s);
+      TransmitFlagsLine(s);
       break;
     case F7: ToggleTextRows(s); break;
     case F8: MakeDevicesDue(s); break;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "station/files/files.h"
+#include "station/maps/maplist_station.h"
 #include "station/stations/lists_draw.h"
 #include "station/ui/help.h"
 
@@ -225,7 +226,7 @@ void ControlsMenu(Station& s) {
       default: break;
     }
   }
-  XmtFlags(s);
+  TransmitFlagsLine(s);
 }
 
 void XmtMenu(Station& s) {

@@ -55,7 +55,7 @@ std::string ModeLabel(Station& s) {
   if (On(s.tx.ignoreFlag)) label = "IGNORE  ";
   if (s.tx.masterSlave == -1) label = "SLAVE   ";
   if (s.tx.masterSlave == 1) label = "MASTER  ";
-  if (On(s.gps.nmeaLogFlag)) label = "NMEA LOG";
+  if (s.gps.nmeaLogOn) label = "NMEA LOG";
   if (On(c.spaceFlag)) label = s.tx.spaceDigiTimer == 0 ? "ARMED ! " : "SPACE   ";
   if (On(s.tx.altNetFlag)) label = "Alt-NET ";
   if (On(s.tx.meteorFlag)) {
@@ -92,7 +92,7 @@ void ModeLine(Station& s) {
   BlankRow(s, R - 2);
   Put(s, R - 2, 1, text::Left(line, 80), 15);
   OutlineRow(s, R - 2, 12);
-  XmtFlags(s);
+  TransmitFlagsLine(s);
 }
 
 void TopIndicators(Station& s) {
