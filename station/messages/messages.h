@@ -1,5 +1,35 @@
 // Message and bulletin traffic.
 #pragma once
 
+#include <array>
+#include <string>
+
 struct MessageState {
+  /* Messages to and from this station */
+  static constexpr int kMessageSlots = 23;   // slots 0..22; entries 1..count used
+  static constexpr int kMaxOutgoing = 10;    // outgoing entries 1..10
+  static constexpr int kMaxMessages = 22;    // incoming + outgoing together
+  // "To " (or a two-letter path name and a blank), addressee (9), ":", text, "{" number.
+  std::array<std::string, kMessageSlots> outMessages;
+  std::array<float, kMessageSlots> outNextTime{};   // seconds since midnight
+  std::array<float, kMessageSlots> outInterval{};   // current retry interval, seconds
+  int outCount = 0;
+  // Sender (9) + ":" + text + "{" + number, at most 76 characters.
+  std::array<std::string, kMessageSlots> inMessages;
+  std::array<int, kMessageSlots> inDupes{};         // copies received again
+  int inCount = 0;
+  int messageNumber = 0;                            // 1..9, wraps; 0 before the first
+
+  /* MAIL log: traffic between other stations, 80-character rows 1..23 written cyclically */
+  static constexpr int kMailSlots = 25;   // rows 0..24; 1..23 used
+  static constexpr int kMailRows = 23;
+  std::array<std::string, kMailSlots> mailLog;
+  int mailRow = 0;                        // row written last, 0 before the first
+
+  /* Bulletins: 80-character rows 1..count in text order */
+  static constexpr int kBulletinSlots = 25;
+  static constexpr int kMaxBulletins = 23;
+  std::array<std::string, kBulletinSlots> bulletins;
+  int bulletinCount = 0;
+  bool newBulletin = false;
 };

@@ -1,5 +1,77 @@
-// Received-packet processing: the view ring, header parsing, filters and dispatch.
+// Received-packet processing: the receive loop, header parsing with the mode
+// filters, the dispatch to the decoders, report recognition and the LATEST
+// text update; the report layouts (positions, objects, compressed reports,
+// grid squares, AMTOR beacons) and their conversion into one stored form.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+struct Station;
+
+constexpr int kMaxLineLength = 128;          // longer received lines are only labelled "Long"
+constexpr std::string_view kDefaultSsidSymbols = "aBfbYX's>SOjRkv";  // SSIDs 1..15
+
 struct ReceptionState {
+  // Symbol code per SSID for compressed reports (character n for SSID n)
+  std::string SsidSymbolTable{kDefaultSsidSymbols};
+  float lastPingTime = -1000;   // s since midnight of the last ping alert
+
+  // Header parse of the line in hand
+  int AcceptCode = 0;           // 0 ignore, 1 process, 99 compressed report
+  std::string sourceKey;        // source callsign padded to 10
+  std::string destPrefix;       // 2 characters
+  int s = 0;                    // column before the separator
+  int E = 0;                    // column of the header's colon
+
+  // Per-line flags and outputs
+  bool positionUpdate = false;  // the report record should be merged
+  bool newText = false;         // LATEST text update wanted
+  bool sameText = false;        // the text equals the one held
+  bool gpsSecondLine = false;   // a pending GPS record was completed
+  std::string reportRecord;     // the station's new PosRecord
+  std::string derivedLine;      // a line a decoder manufactured (processed next)
 };
+
+// The receive loop: drains the TNC port line by line.
+void ReceivePackets(Station& st);
+// Processes one line after it was read and stored in the view ring, then
+// merges the updates it asked for. Returns the follow-on line ("" for none).
+std::string ProcessLine(Station& st, const std::string& line);
+// One line: fills the report record and derived line, sets KindLabel,
+// CurrentIndex, LatestIndex and the position-update flag.
+void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::string& derivedLine,
+              int& length);
+// Header parse: sets st.rx.AcceptCode, sourceKey, destPrefix, s, E and KindLabel.
+int ParseHeader(Station& st, const std::string& line);
+// Reschedules the own transmissions after a "?APRS?" query (factor 1 from reception).
+void AnswerQuery(Station& st, const std::string& line, int E, int factor);
+// Shows text on the packet line from a column (raw echo at 6, label at 2).
+void PacketLineEcho(Station& st, const std::string& text, int col);
+// True when the all-packets flag is set (meteor-scatter mode or the GdSq filter).
+bool AllPacketsFlag(const Station& st);
+
+// Report layouts
+void StorePosition(Station& st, const std::string& line, const std::string& timePrefix,
+                   const std::string& sourceKey, std::string& text, int E, int commentOffset,
+                   int alarmCode);
+void Caprs(Station& st, std::string_view dest, std::string& line, int E);
+char SsidSymbol(Station& st, std::string_view sourceKey);
+struct GridSquare {
+  std::string position;  // "/" + latitude + "/" + longitude, empty when invalid
+  std::string suffix;    // symbol code + the rest of the text
+};
+GridSquare parseGdSq(Station& st, const std::string& line, int start, std::string_view sourceKey);
+void ConvertOldObject(Station& st, std::string& line, int s, int& E, std::string& sourceKey);
+void ConvertAmtorBeacon(std::string& line);
+
+// Digipeat and path analysis (filled by its own subsystem)
+void OwnEcho(Station& st);                                  // own packet heard back
+void RelayHeard(Station& st, std::string_view sourceKey);   // Space mode: the relay was heard
+
+// Foreign report sources (filled by its own subsystem)
+bool CaptureDxMail(Station& st, const std::string& line);   // DX mail-list line; true when taken
+void DxClusterLine(Station& st, std::string& line, int E, std::string& text,
+                   const std::string& pathText, std::string& reportRecord);
+std::string ParseArnav(Station& st, std::string& line, int E);   // returns the derived line
+void RemoteWeather(Station& st, const std::string& line, int E, std::string& reportRecord);
