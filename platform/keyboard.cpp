@@ -18,11 +18,13 @@ std::string ExtendedKey(int scanCode) {
 }
 
 bool Keyboard::KeyWaiting() {
+  if (onPoll) onPoll();
   Pump();
   return !queue_.empty();
 }
 
 std::string Keyboard::ReadKey() {
+  if (onPoll) onPoll();
   Pump();
   if (queue_.empty()) return "";
   std::string k = queue_.front();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ class Keyboard {
   // Seconds from `now` until a key will be waiting; 0 when one waits now,
   // negative when none will ever come (script used up, no host input).
   virtual double SecondsUntilKey() { return queue_.empty() ? -1 : 0; }
+  // Called before every look at the queue; the host platform hangs its
+  // window refresh here so the picture and the typed keys stay current.
+  std::function<void()> onPoll;
 
  protected:
   virtual void Pump() {}
