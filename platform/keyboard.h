@@ -91,7 +91,8 @@ class ScriptKeyboard : public Keyboard {
   Clock& clock_;
   std::deque<ScriptEntry> script_;
   bool waiting_ = false;   // the wait at the front of the script has begun
-  double waitUntil_ = 0;   // Now() at which that wait ends
+  double waitUntil_ = 0;   // Now() at which that wait ends (or the last one ended)
+  bool chained_ = false;   // the last script entry taken was a wait
 };
 
 }  // namespace pf
