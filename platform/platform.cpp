@@ -45,7 +45,12 @@ void Platform::Idle(double maxSeconds) {
 void Platform::Refresh() {
   if (!window) return;
   window->Present(screen);
-  window->Pump(keys, quitRequested);
+  if (windowKeys) {
+    window->Pump(keys, quitRequested);
+  } else {
+    Keyboard ignored;
+    window->Pump(ignored, quitRequested);
+  }
 }
 
 }  // namespace pf

@@ -25,6 +25,7 @@ struct Platform {
   Files& files;
   Window* window = nullptr;  // none when headless
   bool quitRequested = false;  // the window was closed
+  bool windowKeys = true;      // false: keys typed in the window are ignored (scripted run)
 
   // Sleeps until a key or port data arrives, or `maxSeconds` pass. On the
   // virtual clock it moves time straight to the next key, the next line the
@@ -50,6 +51,7 @@ struct PlatformOptions {
 // Owns every piece and hands out the Platform view.
 class PlatformHost {
  public:
+  PlatformHost() = default;
   // Builds the host platform; on failure returns nullptr and sets `error`.
   static std::unique_ptr<PlatformHost> Make(const PlatformOptions& options, std::string& error);
   Platform& pf() { return *view_; }
