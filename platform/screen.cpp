@@ -186,13 +186,15 @@ void Screen::Circle(int cx, int cy, int radius, int colour, double startAngle, d
   e = std::fmod(e, kTwoPi);
   if (e == 0 && endAngle != 0) e = kTwoPi;
 
+  // Half a pixel's worth of angle, so the arc's end points are drawn.
+  double tol = 0.5 / std::max({a, b, 1});
   auto inArc = [&](int x, int y) {
     if (full) return true;
     double ang = std::atan2(static_cast<double>(-y) / std::max(b, 1),
                             static_cast<double>(x) / std::max(a, 1));
     if (ang < 0) ang += kTwoPi;
-    if (s <= e) return ang >= s - 1e-9 && ang <= e + 1e-9;
-    return ang >= s - 1e-9 || ang <= e + 1e-9;
+    if (s <= e) return (ang >= s - tol && ang <= e + tol) || ang >= kTwoPi - tol + s;
+    return ang >= s - tol || ang <= e + tol;
   };
   auto plot4 = [&](int x, int y) {
     const int pts[4][2] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}};
