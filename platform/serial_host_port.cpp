@@ -19,6 +19,7 @@ void HostPort::CloseFd() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   connecting_ = false;
+  seen_ = 0;
 }
 
 bool HostPort::Open(int baud) {
@@ -152,6 +153,11 @@ std::string HostPort::Problem() const {
   return Name() + (wasUp_ ? " lost, retrying" : " not ready, retrying");
 }
 
-double HostPort::SecondsUntilData() { return Waiting() > 0 ? 0 : -1; }
+double HostPort::SecondsUntilData() {
+  int n = Waiting();
+  bool fresh = n > seen_;
+  seen_ = n;
+  return fresh ? 0 : -1;
+}
 
 }  // namespace pf

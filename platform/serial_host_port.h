@@ -26,8 +26,12 @@ class HostPort : public SerialPort {
   std::string Read(int max = 1 << 20) override;
   void Write(const std::string& data) override;
   std::string Problem() const override;
+  // 0 when characters came in since the last call, else -1: characters the
+  // station leaves unread (fewer than it waits for) must not wake an idle
+  // wait again and again. WaitFd() is -1 while such characters wait, for the
+  // same reason; the idle then sleeps its slice and asks again.
   double SecondsUntilData() override;
-  int WaitFd() const override { return fd_ >= 0 && !connecting_ ? fd_ : -1; }
+  int WaitFd() const override { return fd_ >= 0 && !connecting_ && seen_ == 0 ? fd_ : -1; }
 
   // Writes waiting for the host beyond this many characters are dropped.
   static constexpr std::size_t kMaxPending = 65536;
@@ -64,6 +68,7 @@ class HostPort : public SerialPort {
   float lastAttempt_ = 0;   // seconds since midnight of the last attempt to open
   std::string pending_;     // written but not yet taken by the host
   std::string early_;       // read while counting, not yet handed to the station
+  int seen_ = 0;            // characters waiting when SecondsUntilData() last looked
 };
 
 }  // namespace pf

@@ -96,6 +96,26 @@ TEST_F(DevicePortTest, TalksToTheStandInThroughTermios) {
   EXPECT_TRUE(tnc->Sim().Drained());
 }
 
+TEST_F(DevicePortTest, UnreadCharactersWakeAnIdleWaitOnlyOnce) {
+  auto tnc = MakeTnc(clock_, "");
+  std::string error;
+  auto port = MakePort(tnc->SlavePath(), "/", clock_, error);
+  ASSERT_TRUE(port->Open(9600));
+  int fd = port->WaitFd();
+  EXPECT_LT(port->SecondsUntilData(), 0);
+  port->Write("\x03");  // the prompt comes back: fewer characters than the station reads at
+  ASSERT_TRUE(PumpUntil(*tnc, *port, [&] { return port->Waiting() == 5; }));
+  EXPECT_DOUBLE_EQ(port->SecondsUntilData(), 0);
+  EXPECT_LT(port->SecondsUntilData(), 0);
+  EXPECT_EQ(port->WaitFd(), -1);
+  port->Write("\x03");
+  ASSERT_TRUE(PumpUntil(*tnc, *port, [&] { return port->Waiting() == 10; }));
+  EXPECT_DOUBLE_EQ(port->SecondsUntilData(), 0);
+  EXPECT_EQ(port->Read(), "\rcmd:\rcmd:");
+  EXPECT_LT(port->SecondsUntilData(), 0);
+  EXPECT_EQ(port->WaitFd(), fd);
+}
+
 TEST_F(DevicePortTest, LostDeviceIsReportedAndFoundAgain) {
   auto tnc = MakeTnc(clock_, "");
   Plug(*tnc);
