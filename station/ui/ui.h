@@ -40,12 +40,9 @@ struct UiState {
   std::string screenName = "OTHR";  // what the screen shows ("MAP", "LSL", "POSITS", ...)
   std::string lastCommand;     // key text of the command being handled, capitals
   std::string queuedCommand;   // key pressed during a map drawing, run next pass
-  std::string workLine;        // key just read (shared with received lines in the loop)
-  float lastCommandTime = 0;   // seconds since midnight a key command was last handled
   float lastBulletinReminder = 0;  // seconds since midnight of the NEW BULLETIN reminder
   int onScreenHelp = 0;        // first on-screen help entry shown, 0 = none
-  std::string mouseKey;        // a key the serial mouse produced, taken by MenuPrompt
-  bool helpShownAtStart = false;
+  bool readoutPending = false; // the map cursor readout was skipped (keys came fast)
 
   // Menu prompt
   double menuSeconds = 20;     // a menu gives up after this long without a key
