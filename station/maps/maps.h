@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mapfiles/maplist.h"
 #include "platform/screen.h"
 
 struct Station;
@@ -55,6 +56,10 @@ struct CapChart {
 };
 
 struct MapState {
+  // --- Map list and the maps in memory (mapfiles/) ---
+  MAPLIST mapList;
+  MapCache mapCache;
+
   // --- View ---
   LatLon centre;                 // DisplayCentre
   float range = 64;              // DisplayRange, miles (1/32 .. 8192)

@@ -2,7 +2,6 @@
 // PC's non-square pixels, the tilted perspective view, and the position
 // texts of the cursor (degrees and minutes, and the British national grid).
 #include <cmath>
-#include <cstdio>
 
 #include "platform/text.h"
 #include "station/maps/maps.h"
@@ -60,10 +59,8 @@ void FormatLatLon(double lat, double lon, std::string& latText, std::string& lon
       hundredths -= 6000;
       ++deg;
     }
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%0*d%02ld.%02ld%c", degDigits, deg % (degDigits == 2 ? 100 : 1000),
-                  hundredths / 100, hundredths % 100, hemi);
-    return std::string(buf);
+    return text::ZeroPad(deg % (degDigits == 2 ? 100 : 1000), degDigits) +
+           text::ZeroPad(hundredths / 100, 2) + "." + text::ZeroPad(hundredths % 100, 2) + hemi;
   };
   latText = part(lat, 2, 'N', 'S');
   lonText = part(lon, 3, 'W', 'E');

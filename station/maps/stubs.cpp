@@ -3,14 +3,6 @@
 #include "station/station.h"
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 
-void MapGeometry(Station& s) {}
-double MapScale(const MapState& m) { return 0; }
-double LonFactor(const MapState& m) { return 0; }
-void RecomputeCosLat(MapState& m) {}
-double ProjectX(const MapState& m, double lon) { return 0; }
-double ProjectY(const MapState& m, double lat) { return 0; }
-void PerspectiveMap(const MapState& m, double& x, double& y) {}
-void PerspectiveTransform(const MapState& m, double& x, double& y) {}
 void RedrawMap(Station& s) {}
 void PltLines(Station& s) {}
 void DrawMapLabels(Station& s) {}
@@ -20,8 +12,6 @@ void MapBrdrs(Station& s) {}
 std::string PlotCur(Station& s) { return {}; }
 void CursorReadout(Station& s) {}
 void NgrReadout(Station& s) {}
-bool NationalGrid(double lat, double lon, int& easting, int& northing, std::string& letters) { return false; }
-void FormatLatLon(double lat, double lon, std::string& latText, std::string& lonText) {}
 void MakeCursorImage(Station& s) {}
 void ClampRange(Station& s) {}
 void MapKeyUp(Station& s) {}
@@ -53,13 +43,6 @@ void SaveViewPreset(Station& s) {}
 void PlotsMenu(Station& s) {}
 void ShowJustMenu(Station& s) {}
 void ShowJustNote(Station& s) {}
-void InitGlyphs(MapState& m) {}
-void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands) {}
-void TurtleDraw(Station& s, const std::string& commands) {}
-void DrawSymbol(Station& s, char code, double course, double speed, double x, double y,
-                int colour, int size) {}
-char PickSymbol(Station&, char current) { return current; }
-void SymbolChart(Station& s) {}
 void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const std::string& filter,
              int level, int phase) {}
 int StationColour(Station& s, const std::string& record, int phase) { return 0; }

@@ -3,6 +3,8 @@
 // numbered symbols use the map digit glyphs; aircraft turn with the course;
 // area objects ("l") draw their shape between two screen points.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -14,6 +16,32 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr uint16_t kDashed = 0x00FF;
 constexpr double kCorridorAspect = 1.2190475;
+
+// Fills from (x, y) up to pixels of `colour`, within 16 pixels across and 12
+// up or down of the symbol centre (cx, cy).
+void BoundedPaint(pf::Screen& sc, int x, int y, int colour, int cx, int cy) {
+  constexpr int kHalfW = 16, kHalfH = 12;
+  auto inside = [&](int px, int py) {
+    return px >= cx - kHalfW && px <= cx + kHalfW && py >= cy - kHalfH && py <= cy + kHalfH;
+  };
+  auto open = [&](int px, int py) {
+    if (!inside(px, py)) return false;
+    const int c = sc.Point(px, py);
+    return c >= 0 && c != colour;
+  };
+  if (!open(x, y)) return;
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [px, py] = stack.back();
+    stack.pop_back();
+    if (!open(px, py)) continue;
+    sc.PSet(px, py, colour);
+    stack.push_back({px + 1, py});
+    stack.push_back({px - 1, py});
+    stack.push_back({px, py + 1});
+    stack.push_back({px, py - 1});
+  }
+}
 
 struct Painter {
   Station& s;
@@ -30,11 +58,13 @@ struct Painter {
   }
   // A turtle program continuing from where the pen is.
   void More(const std::string& program) { TurtleDraw(sc, s.maps.pen, program); }
-  void Fill(double dx = 0, double dy = -1) { sc.Paint(X(dx), Y(dy), colour, colour); }
+  // Flood fill inside the outline just drawn, kept to the symbol's own box so
+  // an outline left open by a turn cannot flood the map.
+  void Fill(double dx = 0, double dy = -1) { BoundedPaint(sc, X(dx), Y(dy), colour, X(0), Y(0)); }
   void Circ(double dx, double dy, int r, double aspect = -1) { sc.Circle(X(dx), Y(dy), r, colour, 0, 2 * kPi, aspect); }
   void Disc(double dx, double dy, int r, double aspect = -1) {
     Circ(dx, dy, r, aspect);
-    sc.Paint(X(dx), Y(dy), colour, colour);
+    Fill(dx, dy);
   }
   void Arc(double dx, double dy, int r, double a0, double a1) { sc.Circle(X(dx), Y(dy), r, colour, a0, a1); }
   void Ln(double x1, double y1, double x2, double y2, int c = -1, uint16_t pat = 0xFFFF) {
@@ -55,10 +85,10 @@ struct Painter {
     Circ(6, 0, 4);
     Ln(-9, 3, 10, 3);
     if (filled) {
-      sc.Paint(X(-5), Y(0), colour, colour);
-      sc.Paint(X(1), Y(-2), colour, colour);
-      sc.Paint(X(6), Y(0), colour, colour);
-      sc.Paint(X(0), Y(2), colour, colour);
+      Fill(-5, 0);
+      Fill(1, -2);
+      Fill(6, 0);
+      Fill(0, 2);
     }
   }
   // The vehicles' chassis: floor, tail and two wheels; leaves the pen at the
@@ -153,7 +183,6 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
   if (t > 0 || t < -360) t = 0;
   const std::string turn = "TA" + text::Str(t);
 
-  sc.PSet(p.X(0), p.Y(0), colour);   // the pen dot every symbol starts from
   switch (code) {
     case '!':  // emergency: warning triangle
       p.T("bu6f7l14e7bd3d3bd2d");
@@ -169,7 +198,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Disc(0, 0, 6);
       break;
     case '%':  // DX cluster: an A-frame tower with a top hat
-      p.T("bm-5,+6m+5,-12m+5,+12bm-3,-4l4bm0,-4r2bm-1,-4nl4nr4");
+      p.T("bm-5,+6m+5,-12m+5,+12bm-3,-4l4bm+0,-4r2bm-1,-4nl4nr4");
       break;
     case '&':  // gateway: filled diamond
       p.T("bd5h5e5f5g5bu5");
@@ -209,7 +238,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Disc(0, 0, 3);
       break;
     case ':':  // fire: a flame
-      p.T("bm0,+6l4u4e4u4f3d2e2fd5g3l3");
+      p.T("bm+0,+6l4u4e4u4f3d2e2fd5g3l3");
       p.Fill();
       break;
     case ';':  // portable: tent
@@ -238,8 +267,8 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Arc(-4, 1, 6, 3 * kPi / 2, 2 * kPi);
       break;
     case 'K':  // school: building with a flag
-      p.T("bm-6,+6u8e6f6d8l12");
-      p.T("bm0,-6u5r4g1h1l3");
+      p.T("bm-6,+6u7e6f6d7l12");
+      p.T("bm+0,-7u3r4g1h1l3");
       p.T("bm-2,+6u4r4d4");
       break;
     case 'L':  // lighthouse: tapered tower with a lamp and beams
@@ -249,7 +278,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       break;
     case 'M':  // a computer screen on its stand
       p.T("bm-6,-6r12d8l12u8");
-      p.T("bm0,+2d3bm-3,0r6");
+      p.T("bm+0,+2d3bm-3,0r6");
       break;
     case 'N':  // buoy
       p.Circ(0, 1, 4);
@@ -276,11 +305,11 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     case 'R':  // recreational vehicle: a tall box body with a window
       p.Chassis();
       p.More(kCarBody);
-      p.More("m-14,-3u5r14f3d2");
+      p.More("m-14,-3u2r14f3d2");
       p.T("bm-8,-8r3d2l3u2");
       break;
     case 'S':  // shuttle / orbiting
-      p.T("bm0,-8f3d8f2l10e2u8e3");
+      p.T("bm+0,-8f3d8f2l10e2u8e3");
       p.Fill(0, 0);
       break;
     case 'T':  // thunderstorm: cloud and a lightning bolt (rain below)
@@ -312,7 +341,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       break;
     case 'Y':  // sailboat
       p.T("bm-7,+3r14g3l8h3");
-      p.T("bm0,+3u12m+6,+10l6");
+      p.T("bm+0,+3u12m+6,+10l6");
       p.Fill(2, 0);
       break;
     case 'Z':  // as the aircraft group: a turned box
@@ -370,7 +399,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       break;
     case 'd':  // fire department: a building with a flame inside
       p.T("bm-7,+6u9e7f7d9l14");
-      p.T("bm0,+5l2u2e2u2f2d2g2");
+      p.T("bm+0,+5l2u2e2u2f2d2g2");
       break;
     case 'e':  // sleet: cloud outline with pellets (streaks below)
       p.Cloud(false);
@@ -429,12 +458,12 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Ln(-6, 0, 6, 0);
       break;
     case 'r':  // antenna: mast with waves
-      p.T("bm0,-7d14bm-4,0m+4,-8m+4,+8");
+      p.T("bm+0,-7d14bm-4,0m+4,-8m+4,+8");
       p.Arc(0, -7, 5, -kPi / 4, kPi / 4);
       p.Arc(0, -7, 5, 3 * kPi / 4, 5 * kPi / 4);
       break;
     case 's':  // power boat: hull and cabin
-      p.T("bm-9,0r18g4l12h2");
+      p.T("bm-9,0r18g4l10h4");
       p.Fill(0, 1);
       p.T("bm+1,0u4r5d4");
       break;
@@ -478,6 +507,8 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     default:
       break;  // no program: only the pen dot
   }
+
+  sc.PSet(p.X(0), p.Y(0), colour);   // the pen dot at the centre
 
   // Weather additions: sun rays, rain streaks.
   if (code == '$' || code == 'p') {
