@@ -2,4 +2,5 @@
 #pragma once
 
 struct GpsState {
+  bool nmeaLogOn = false;   // raw NMEA lines are being logged to LOGS (closed by a backup save)
 };
