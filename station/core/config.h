@@ -94,6 +94,7 @@ struct StationConfig {
   float windAlarm = 99;
   int ownWxEnteredFlag = 0;
   float alarmRange = 1024;
+  int metricFlag = 0;             // kilometres (and Celsius) instead of miles: CONTROLS K/m
   // Line 25: own digipeater alias (MYA); largest text row count (25 or 43).
   std::string alias = "RELAY";
   int maxTextRows = 25;

@@ -33,3 +33,14 @@ struct MessageState {
   int bulletinCount = 0;
   bool newBulletin = false;
 };
+
+struct Station;
+// Message keys not built yet (they do nothing).
+void ShowBulletins(Station& st);     // B: the BLTNS screen
+void EraseMessages(Station& st);     // E: erase own lines
+void KillMessages(Station& st);      // K with nothing hooked
+void ShowMessages(Station& st);      // R: the MSGS screen
+void EnterMessage(Station& st);      // S
+void ShowMail(Station& st);          // T: the MAIL screen
+void EraseBulletins(Station& st);    // Alt-E on the BLTNS screen
+int MessageLineCount(Station& st);   // incoming + outgoing entries shown at the bottom

@@ -7,3 +7,11 @@ void DrawDfPlots(Station&) {}
 void DrawDfBearing(Station&, const std::string&, double, double, int) {}
 void DfCoveragePlot(Station&, char) {}
 void FadingDfDisplay(Station&) {}
+
+void NextWxStation(Station&) {}
+void WxAlarmScreen(Station&) {}
+void EnterWx(Station&) {}
+void EnterDfBearing(Station&) {}
+void EnterHeading(Station&) {}
+void EnterPhg(Station&) {}
+void ShowTelemetry(Station&, bool) {}

@@ -23,3 +23,12 @@ void DrawDfBearing(Station& st, const std::string& record, double x, double y, i
 void DfCoveragePlot(Station& st, char which);
 // DF: the fading DF display (PLOTS F).
 void FadingDfDisplay(Station& st);
+
+// Weather, DF and telemetry keys not built yet (they do nothing).
+void NextWxStation(Station& st);     // N
+void WxAlarmScreen(Station& st);     // WX A
+void EnterWx(Station& st);           // WX E
+void EnterDfBearing(Station& st);    // INPUTS D
+void EnterHeading(Station& st);      // INPUTS H
+void EnterPhg(Station& st);          // INPUTS P
+void ShowTelemetry(Station& st, bool clear);  // Alt-T
