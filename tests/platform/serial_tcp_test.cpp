@@ -119,6 +119,26 @@ TEST(TcpPortTest, CarriesBytesAndSurvivesTheFarEndGoing) {
   ::close(again);
 }
 
+TEST(TcpPortTest, FindsTheServerUnderAnyAddressOfTheName) {
+  // The listener takes 127.0.0.1 only; "localhost" may name ::1 first.
+  StepClock clock;
+  Listener server;
+  std::string error;
+  auto port = MakePort("tcp:localhost:" + std::to_string(server.Port()), "/", clock, error);
+  ASSERT_NE(port, nullptr) << error;
+  port->Open(9600);
+  port->Write("x");
+  int peer = -1;
+  ASSERT_TRUE(Until(*port, [&] {
+    port->Waiting();
+    if (peer < 0) peer = server.Accept();
+    return peer >= 0 && port->WaitFd() >= 0;
+  }));
+  EXPECT_EQ(Receive(peer, 1), "x");
+  EXPECT_EQ(port->Problem(), "");
+  ::close(peer);
+}
+
 TEST(TcpPortTest, RefusedConnectionKeepsRetryingWithoutHarm) {
   StepClock clock;
   int freePort;
