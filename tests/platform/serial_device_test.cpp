@@ -13,12 +13,11 @@
 #include "platform/serial.h"
 #include "platform/serial_host.h"
 #include "platform/tnc_pty.h"
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
 
-using testing::StepClock;
 
 // Moves characters between the two sides until `done` holds, waiting on the
 // descriptors (never a fixed sleep); false when it never does.
@@ -32,7 +31,7 @@ bool PumpUntil(PtyTnc& tnc, SerialPort& port, const std::function<bool()>& done)
   return false;
 }
 
-std::unique_ptr<PtyTnc> MakeTnc(StepClock& clock, const std::string& capture) {
+std::unique_ptr<PtyTnc> MakeTnc(VirtualClock& clock, const std::string& capture) {
   SimTncOptions options;
   options.fast = true;
   auto tnc = std::make_unique<PtyTnc>(std::make_unique<SimTncPort>(clock, ParseCapture(capture), options));
@@ -56,7 +55,7 @@ class DevicePortTest : public ::testing::Test {
     std::filesystem::create_symlink(tnc.SlavePath(), link_);
   }
 
-  StepClock clock_;
+  VirtualClock clock_;
   std::string dir_, link_;
 };
 

@@ -11,12 +11,11 @@
 
 #include "platform/serial.h"
 #include "platform/serial_host.h"
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
 
-using testing::StepClock;
 
 class Listener {
  public:
@@ -73,7 +72,7 @@ std::string Receive(int fd, std::size_t want) {
 }
 
 TEST(TcpPortTest, CarriesBytesAndSurvivesTheFarEndGoing) {
-  StepClock clock;
+  VirtualClock clock;
   Listener server;
   std::string error;
   auto port = MakePort("tcp:127.0.0.1:" + std::to_string(server.Port()), "/", clock, error);
@@ -121,7 +120,7 @@ TEST(TcpPortTest, CarriesBytesAndSurvivesTheFarEndGoing) {
 
 TEST(TcpPortTest, FindsTheServerUnderAnyAddressOfTheName) {
   // The listener takes 127.0.0.1 only; "localhost" may name ::1 first.
-  StepClock clock;
+  VirtualClock clock;
   Listener server;
   std::string error;
   auto port = MakePort("tcp:localhost:" + std::to_string(server.Port()), "/", clock, error);
@@ -140,7 +139,7 @@ TEST(TcpPortTest, FindsTheServerUnderAnyAddressOfTheName) {
 }
 
 TEST(TcpPortTest, RefusedConnectionKeepsRetryingWithoutHarm) {
-  StepClock clock;
+  VirtualClock clock;
   int freePort;
   {
     Listener probe;
