@@ -1,5 +1,12 @@
-// Weather, DF and telemetry functions other subsystems call: they do nothing yet.
+// Weather, DF and telemetry calls other subsystems make, empty until those
+// features are built.
 #include "station/station.h"
+
+void WxStationColour(Station&, const std::string&, int&) {}
+void DrawDfPlots(Station&) {}
+void DrawDfBearing(Station&, const std::string&, double, double, int) {}
+void DfCoveragePlot(Station&, char) {}
+void FadingDfDisplay(Station&) {}
 
 void NextWxStation(Station&) {}
 void WxAlarmScreen(Station&) {}
