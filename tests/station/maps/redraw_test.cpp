@@ -76,7 +76,8 @@ TEST(Redraw, CoarseMapIsNotDrawnWhenZoomedInTooFar) {
     f.Feature(15, {{5, 10}, {15, 10}});
     f.st.maps.range = static_cast<float>(range);
     RedrawMap(f.st);
-    const bool drawn = f.Count(15, 0, 28, 639, 320) > 0;   // not the top rows of text
+    // The line runs along row 175 (latitude 40.5), left of the cursor.
+    const bool drawn = f.Count(15, 200, 175, 300, 175) > 0;
     EXPECT_EQ(drawn, range >= 16) << range;
   }
 }
