@@ -86,6 +86,7 @@ struct CoreState {
   DeferredUpdate deferred;
   std::string fileScratch;           // file of the last open attempt, shown in file errors
   bool screenSaved = false;          // "ScrnSaved..." is up
+  int heardHour = -1;                // hour of the current heard-table column
 
   // --- Program end (Linux runs) ---
   bool ended = false;                // quit done or fatal dump: MainLoopPass returns false
@@ -114,6 +115,10 @@ struct CoreState {
   std::string pendingBeaconCommand;  // "BT /..." queued by the transmit timing, sent by SendStatusExchange
   float firstTxDue = 0;              // when the first automatic position/status go out (2 s after opening)
   bool receiving = false;            // receive indication (cleared by the watchdog)
+
+  // --- Modes set from the SETUP menus that the unproto head depends on ---
+  int ignoreMode = 0;                // only special packets and acks are processed (-1 on)
+  int newUserGuide = 0;              // map guidance for a new user (-1 on)
 };
 
 // ---------------------------------------------------------------------------
@@ -180,6 +185,8 @@ bool MainLoopPass(Station& st);
 // The periodic duty list (time stamps, watchdogs, hour change, alarms,
 // screen saver, transmit tick, channel load).
 void Housekeeping(Station& st);
+// Housekeeping's hour change: heard-table column, beam heading, MAIL tick.
+void AdvanceHourIfChanged(Station& st);
 // Applies a GPS update recorded in CoreState::deferred.
 void ApplyDeferredUpdate(Station& st);
 // Stores a received line in the ViewRing and counts it.
@@ -250,6 +257,10 @@ void RestoreTnc(Station& st);
 // Raw sends to the TNC port (nothing when no TNC port is open).
 void SendTnc(Station& st, const std::string& data);
 void SendTncCommand(Station& st, const std::string& command);  // + carriage return
+// The own grid square (6 characters) from position-list record 0.
+std::string OwnGridSquare(Station& st);
+// "VEMO HAS RESUMED PROCESSING..." on the prompt row after blanking the last row.
+void ResumedNotice(Station& st);
 // The TNC / auxiliary port, nullptr when none is open.
 pf::SerialPort* TncPort(Station& st);
 pf::SerialPort* AuxPort(Station& st);

@@ -1,5 +1,25 @@
 // NMEA GPS input, port sharing and street-map output.
 #pragma once
 
+#include <string>
+
+struct Station;
+
 struct GpsState {
+  // Options of the SETUP GPS OPTNS menu
+  int ggaFlag = 0;              // take GGA sentences (-1 on)
+  int timeSyncFlag = 0;         // set the PC clock from the GPS (-1 on)
+  int offGps = 0;               // auxiliary devices switched off ("| OFF ") (-1 on)
+  int nmeaLogFlag = 0;          // NMEA log file (-1 on)
+  int receiverOption = 0;       // GPS-receiver option (hidden MODES key P) (-1 on)
+  float lastGpsRead = 0;        // seconds since midnight of the last GPS read burst
+  float lastStreetsOutput = 0;  // seconds since midnight of the last street-map output
 };
+
+// GPS input the station core calls (do nothing until built).
+// One NMEA sentence from the auxiliary port; true when a fix was taken.
+bool DecodeNmea(Station& st, const std::string& line);
+// HSP cable: drop DTR to listen to the GPS on the TNC port, then raise it.
+void HspSwitch(Station& st);
+// Street-map position output on the auxiliary port.
+void WriteStreetsSentences(Station& st);

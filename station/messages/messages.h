@@ -33,3 +33,7 @@ struct MessageState {
   int bulletinCount = 0;
   bool newBulletin = false;
 };
+
+struct Station;
+// Hour change: a time-tick line in the MAIL log (does nothing until built).
+void MailTimeTick(Station& st);

@@ -1,0 +1,11 @@
+// Transmit timing: not built yet; these do nothing so the main loop and the
+// SETUP menus can already call them at their places.
+#include "station/station.h"
+
+void TransmitTick(Station&) {}
+void NetCycle(Station&) {}
+void ChannelLoadMeter(Station&) {}
+void MeteorDuties(Station&) {}
+void PathCheck(Station&) {}
+void XmtFlags(Station&) {}
+void ClearGameCounters(Station&) {}

@@ -1,0 +1,7 @@
+// Weather station and DF unit reads: not built yet; these do nothing.
+#include "station/station.h"
+
+void ReadWxStation(Station&) {}
+void ReadDfUnit(Station&) {}
+void DfSignalRead(Station&) {}
+void CancelBeamHeading(Station&) {}
