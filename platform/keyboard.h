@@ -9,6 +9,12 @@
 // {PgUp} {PgDn} {Ins} {Del} {Ctrl-PgUp} {Ctrl-PgDn} {Ctrl-Left} {Ctrl-Right}
 // {Ctrl-Home} {Ctrl-End} {Shift-Up} ... {Alt-A}..{Alt-Z} {Ctrl-A}..{Ctrl-Z}
 // {LBrace} {RBrace}; {Wait N} lets N seconds pass with no key.
+// Names are matched in any case. The shifted cursor keys give the keypad
+// digits the PC gives for them ({Shift-Up} "8", {Shift-Down} "2",
+// {Shift-Left} "4", {Shift-Right} "6", {Shift-Home} "7", {Shift-End} "1",
+// {Shift-PgUp} "9", {Shift-PgDn} "3", {Shift-Ins} "0", {Shift-Del} ".").
+// A {Wait N} starts once every key before it has been read, so the program
+// sees N quiet seconds after the earlier keys whatever they made it do.
 #pragma once
 
 #include <deque>
@@ -74,11 +80,14 @@ class ScriptKeyboard : public Keyboard {
   void Pump() override;
 
  private:
+  // Seconds on a clock that never jumps: the virtual clock's elapsed time,
+  // or the host's monotonic clock.
+  double Now() const;
+
   Clock& clock_;
   std::deque<ScriptEntry> script_;
-  double waitUntil_ = -1;  // clock elapsed-time mark the current wait ends at
-  double waited_ = 0;      // seconds of the current wait already seen
-  float lastTimer_ = -1;
+  bool waiting_ = false;   // the wait at the front of the script has begun
+  double waitUntil_ = 0;   // Now() at which that wait ends
 };
 
 }  // namespace pf

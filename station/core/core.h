@@ -260,7 +260,7 @@ void SendTncCommand(Station& st, const std::string& command);  // + carriage ret
 // The own grid square (6 characters) from position-list record 0.
 std::string OwnGridSquare(Station& st);
 // "VEMO HAS RESUMED PROCESSING..." on the prompt row after blanking the last row.
-void ResumedNotice(Station& st);
+void ResumedProcessing(Station& st);
 // The TNC / auxiliary port, nullptr when none is open.
 pf::SerialPort* TncPort(Station& st);
 pf::SerialPort* AuxPort(Station& st);

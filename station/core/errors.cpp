@@ -1,6 +1,8 @@
 // The error policy: one handler decides, by error number, whether the failing
 // operation is retried, skipped with LastErrorNumber left set for the caller
 // to test, or whether the program ends through the diagnostic dump.
+#include <algorithm>
+
 #include "platform/text.h"
 #include "station/station.h"
 

@@ -2,6 +2,7 @@
 // GPS update, drains the TNC port line by line into received-packet
 // processing, reads at most one key, and polls the auxiliary device. When
 // nothing waits the pass sleeps on the platform until input or a timer.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -264,7 +265,7 @@ bool QuitStation(Station& st, bool confirmed) {
   if (!confirmed) {
     if (!QuitScreen(st)) {
       if (StopDue(st)) return false;
-      ResumedNotice(st);
+      ResumedProcessing(st);
       return false;
     }
   } else {

@@ -1,10 +1,12 @@
 // The questions asked of a new user when no usable CFIG file exists, the two
 // device-period questions, and the SETUP menu family through which settings
 // change while the station runs (kept in memory until SETUP SAVE).
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text.h"
 #include "station/station.h"
+#include "station/ui/help.h"
 
 namespace {
 
@@ -292,7 +294,7 @@ static std::string ModesMenu(Station& st) {
       c.ownBeaconsOnlyFlag = -1;
     }
     InitTnc(st);
-    XmtFlags(st);
+    TransmitFlagsLine(st);
   } else if (k == "V") {
     tx.masterSlave = tx.masterSlave == 0 ? -1 : 0;
   } else if (k == "M") {
@@ -351,7 +353,7 @@ static void GpsMenu(Station& st) {
   else if (k == "S") {
     c.gpsTncFlag = -1;
     c.deviceTxPeriod = 180;
-  } else if (k == "N") toggle(g.nmeaLogFlag);
+  } else if (k == "N") g.nmeaLogOn = !g.nmeaLogOn;
 }
 
 std::string SetupMenu(Station& st) {

@@ -5,7 +5,9 @@
 // them is the construction of the Station; here they are emptied.
 #include "platform/serial.h"
 #include "platform/text.h"
+#include "station/maps/maplist_station.h"
 #include "station/station.h"
+#include "station/ui/help.h"
 
 std::string StationCommandLine(int argc, char** argv) {
   std::string out;
@@ -114,7 +116,10 @@ void StartUp(Station& st, const std::string& commandLine) {
     c.newUserRun = true;
   }
   c.mapCentreUnset = st.maps.centre.lat == 0 && st.maps.centre.lon == 0;
-  LoadMapList(st);
+  if (!ReadMapListFile(st, true)) {
+    c.ended = true;
+    return;
+  }
   if (c.backupSwitch) {
     ReloadBackup(st, "BACKUP.BK", 'L');
     st.maps.redrawPending = true;

@@ -3,6 +3,7 @@
 // gathering, the paced waits between commands (longer on slow links), sending
 // in converse mode, path changes, the beacon's command-mode exchange, the
 // terminal modes and the restore at quit. Packet contents are not read here.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/serial.h"
@@ -264,7 +265,7 @@ void ChangeUnprotoPath(Station& st, const std::string& path) {
   core.pathInForce = path;
   PacedWait(st, 0.1f);
   DrainTnc(st);
-  XmtFlags(st);
+  TransmitFlagsLine(st);
 }
 
 void SendStatusExchange(Station& st, const std::string& text) {
@@ -410,7 +411,7 @@ void TncTerminal(Station& st, const std::string& mode, const std::string& notice
     SendTncCommand(st, "CONV");
   }
   ClearScreen(st);
-  ResumedNotice(st);
+  ResumedProcessing(st);
   if (gpsChoice) {
     p->SetDtr(true);
     p->SetRts(true);
@@ -418,7 +419,7 @@ void TncTerminal(Station& st, const std::string& mode, const std::string& notice
   if (core.traceLabel == "TNCcomms") core.traceLabel.clear();
 }
 
-void ResumedNotice(Station& st) {
+void ResumedProcessing(Station& st) {
   BlankRow(st, st.core.textRows);
   PromptBox(st);
   st.pf.screen.Print("VEMO HAS RESUMED PROCESSING... Enter next VEMO command...");

@@ -15,6 +15,7 @@ struct FilesState {
   std::string rememberedBackup;   // last FREQ/HF backup reloaded via FILE; default of FILE Save
   float fadeOffTime = -1;         // seconds since midnight the fade display was switched off
                                   // by a reload (-1: not off); back on 9999 s later
+  int fadeWasOn = 0;              // the fade setting before that reload, restored then
   static constexpr float kFadeOffSeconds = 9999;
 
   /* Track history and beacon log */
@@ -30,6 +31,11 @@ struct FilesState {
 std::string BackupPath(const std::string& name);
 std::string BackupSaveName(const std::string& name);
 std::string BackupReloadName(const std::string& name);
+// True when a name carries its own place (drive letter, leading "\" or "/", "..").
+bool NamesOwnPlace(const std::string& name);
+// The file a reload-screen answer names: "B" is "BACKUP.BK"; a short all-digit
+// answer is a frequency ("FREQ" in front, "HF" on HF); ".BK" added as above.
+std::string ReloadAnswerName(const std::string& answer, bool onHf);
 
 // The save dialog and writer. `defaultName` is "BACKUP.BK" from the quit path
 // and the remembered name (or "BKddhhmm.BK") from FILE Save. Returns true when
@@ -51,6 +57,13 @@ void BackupListScreen(Station& st, char mode);
 // operator typed Q (the answer row is then blanked); any other key returns
 // false and the program goes on.
 bool QuitScreen(Station& st);
+
+// Housekeeping: 9999 s after a reload switched the fade display off, puts it back.
+void RestoreFadeAfterReload(Station& st);
+
+// Prints the names matching a DOS pattern in columns of 16 from `row`, never
+// past `lastRow`; returns the row after the listing.
+int PrintDirectory(Station& st, const std::string& pattern, int row, int lastRow);
 
 // Track history and beacon log (not built yet; do nothing).
 void SaveTrackHistory(Station& st);   // TKddhhmm.HST in HSTS, then re-seed the track memory

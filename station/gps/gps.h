@@ -10,10 +10,10 @@ struct GpsState {
   int ggaFlag = 0;              // take GGA sentences (-1 on)
   int timeSyncFlag = 0;         // set the PC clock from the GPS (-1 on)
   int offGps = 0;               // auxiliary devices switched off ("| OFF ") (-1 on)
-  int nmeaLogFlag = 0;          // NMEA log file (-1 on)
   int receiverOption = 0;       // GPS-receiver option (hidden MODES key P) (-1 on)
   float lastGpsRead = 0;        // seconds since midnight of the last GPS read burst
   float lastStreetsOutput = 0;  // seconds since midnight of the last street-map output
+  bool nmeaLogOn = false;   // raw NMEA lines are being logged to LOGS (closed by a backup save)
 };
 
 // GPS input the station core calls (do nothing until built).

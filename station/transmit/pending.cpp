@@ -7,5 +7,5 @@ void NetCycle(Station&) {}
 void ChannelLoadMeter(Station&) {}
 void MeteorDuties(Station&) {}
 void PathCheck(Station&) {}
-void XmtFlags(Station&) {}
 void ClearGameCounters(Station&) {}
+void TransmitFlagsLine(Station&) {}

@@ -33,5 +33,7 @@ void NetCycle(Station& st);          // housekeeping: net-control cycle re-trans
 void ChannelLoadMeter(Station& st);  // housekeeping, every 15 s
 void MeteorDuties(Station& st);      // housekeeping: further transmit timing, meteor scatter
 void PathCheck(Station& st);         // before the beacon exchange: warns about the path
-void XmtFlags(Station& st);          // redraws the transmit flags
 void ClearGameCounters(Station& st); // game mode switched on
+
+// The transmit flags status line (row TextRows-1); redrawn after every switch change.
+void TransmitFlagsLine(Station& st);

@@ -23,10 +23,14 @@ void HelpPage(Station& st);
 // "HELPNEW.sys" under a yellow banner, then a key (20 s at most).
 void NewUserHelp(Station& st);
 
+// Waits up to `seconds` for a key (sleeping, never spinning); "" when none came.
+std::string WaitKeyWithin(Station& st, double seconds);
+
 // The on-screen help table: entries 1 to 33, 16 characters each.
 constexpr int kOnScreenHelpEntries = 33;
 const std::string& OnScreenHelpEntry(int n);
 // Shows entries p, p+1, p+2 in the top-left corner; p = 0 shows nothing.
-// Returns the position actually shown (negative -> 31, above 33 -> 1), which
-// the key dispatcher keeps and moves by -3/+3 on Up/Down.
+// Returns the position actually shown (negative -> 31, above 33 -> 1) and
+// keeps it in UiState::onScreenHelp; the key dispatcher moves it by -3/+3 on
+// Up/Down and calls OnScreenHelp(st, 0) on any other key but F1.
 int OnScreenHelp(Station& st, int p);

@@ -1,0 +1,429 @@
+// The PC display: two pages of 640x350 palette-indexed pixels with their text
+// grids, the EGA palette registers, the drawing primitives the station uses
+// and the PNG snapshot of the visible page.
+#include "platform/screen.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/font.h"
+
+namespace pf {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kMaxHeight = 350;
+constexpr int kCols = 80;
+constexpr int kMaxRows = 43;
+
+// The EGA's power-on palette: registers 0..15 -> colour values (rgbRGB).
+constexpr uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+}  // namespace
+
+Screen::Screen(AdapterCaps caps) : caps_(caps) {
+  for (Page& p : pages_) {
+    p.pixels.assign(kWidth * kMaxHeight, 0);
+    p.cells.assign(kCols * kMaxRows, TextCell{});
+  }
+  std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
+  if (!caps_.mode640x350) {
+    // A weaker adapter starts in the best mode it has.
+    mode_ = caps_.mode640x200 ? GraphicsMode::k640x200x16 : GraphicsMode::k640x200x2;
+    height_ = 200;
+  }
+}
+
+bool Screen::SetMode(GraphicsMode mode) {
+  if (mode == GraphicsMode::k640x350x16 && !caps_.mode640x350) return false;
+  if (mode == GraphicsMode::k640x200x16 && !caps_.mode640x200) return false;
+  mode_ = mode;
+  height_ = mode == GraphicsMode::k640x350x16 ? 350 : 200;
+  rows_ = 25;
+  drawPage_ = visiblePage_ = 0;
+  for (Page& p : pages_) {
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+  }
+  std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
+  curRow_ = curCol_ = 1;
+  ++generation_;
+  return true;
+}
+
+bool Screen::SetTextRows(int rows) {
+  if (rows == 25) {
+    rows_ = 25;
+  } else if (rows == 43) {
+    // 43 rows of the 8x8 face need the 350-line picture.
+    if (!caps_.rows43 || mode_ != GraphicsMode::k640x350x16) return false;
+    rows_ = 43;
+  } else {
+    return false;
+  }
+  if (curRow_ > rows_) curRow_ = rows_;
+  ++generation_;
+  return true;
+}
+
+bool Screen::SetPages(int drawPage, int visiblePage) {
+  if (drawPage < 0 || drawPage > 1 || visiblePage < 0 || visiblePage > 1) return false;
+  bool wantsSecond = drawPage == 1 || visiblePage == 1;
+  if (wantsSecond && (!caps_.secondPage || mode_ == GraphicsMode::k640x200x2)) return false;
+  drawPage_ = drawPage;
+  visiblePage_ = visiblePage;
+  ++generation_;
+  return true;
+}
+
+void Screen::SetPalette(int reg, int value) {
+  if (reg < 0 || reg > 15) return;
+  palette_[reg] = static_cast<uint8_t>(value & 63);
+  ++generation_;
+}
+
+int Screen::CellHeight() const { return height_ == 350 && rows_ == 25 ? 14 : 8; }
+
+std::array<uint8_t, 3> Screen::PaletteRgb(int index) const {
+  int v = palette_[index & 15];
+  // rgbRGB: the upper-case bits give two thirds of full brightness, the
+  // lower-case ones a third.
+  auto chan = [v](int hi, int lo) {
+    return static_cast<uint8_t>(((v >> hi) & 1) * 0xAA + ((v >> lo) & 1) * 0x55);
+  };
+  return {chan(2, 5), chan(1, 4), chan(0, 3)};
+}
+
+void Screen::Clear() {
+  Page& p = pages_[drawPage_];
+  std::fill(p.pixels.begin(), p.pixels.end(), 0);
+  std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+  curRow_ = curCol_ = 1;
+  ++generation_;
+}
+
+// ---- graphics ----
+
+void Screen::PSet(int x, int y, int colour) {
+  if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
+  if (mode_ == GraphicsMode::k640x200x2) colour = colour != 0 ? 1 : 0;
+  pages_[drawPage_].pixels[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+  ++generation_;
+}
+
+int Screen::Point(int x, int y) const {
+  if (x < 0 || x >= kWidth || y < 0 || y >= height_) return -1;
+  return pages_[drawPage_].pixels[y * kWidth + x];
+}
+
+void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
+  int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  uint16_t bit = 0x8000;
+  for (;;) {
+    if (pattern & bit) PSet(x1, y1, colour);
+    bit = bit == 1 ? 0x8000 : bit >> 1;
+    if (x1 == x2 && y1 == y2) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+  ++generation_;
+}
+
+void Screen::Box(int x1, int y1, int x2, int y2, int colour) {
+  Line(x1, y1, x2, y1, colour);
+  Line(x2, y1, x2, y2, colour);
+  Line(x2, y2, x1, y2, colour);
+  Line(x1, y2, x1, y1, colour);
+}
+
+void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kWidth - 1);
+  y2 = std::min(y2, height_ - 1);
+  if (mode_ == GraphicsMode::k640x200x2) colour = colour != 0 ? 1 : 0;
+  auto& px = pages_[drawPage_].pixels;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) px[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+  ++generation_;
+}
+
+void Screen::Circle(int cx, int cy, int radius, int colour, double startAngle, double endAngle,
+                    double aspect) {
+  constexpr double kTwoPi = 6.283185307179586;
+  if (aspect <= 0) aspect = (static_cast<double>(height_) / kWidth) * (4.0 / 3.0);
+  // As on the PC: the radius is the horizontal one when the aspect is below
+  // 1, else the vertical one.
+  double rx = radius, ry = radius;
+  if (aspect < 1) {
+    ry = radius * aspect;
+  } else {
+    rx = radius / aspect;
+  }
+  int a = static_cast<int>(std::lround(rx)), b = static_cast<int>(std::lround(ry));
+
+  // A negative angle also draws the radius to that end, as the PC does for
+  // pie slices.
+  bool startSpoke = startAngle < 0, endSpoke = endAngle < 0;
+  double s = std::fabs(startAngle), e = std::fabs(endAngle);
+  bool full = std::fabs(e - s) >= kTwoPi - 1e-9 || (s == 0 && e >= kTwoPi - 1e-9);
+  s = std::fmod(s, kTwoPi);
+  e = std::fmod(e, kTwoPi);
+  if (e == 0 && endAngle != 0) e = kTwoPi;
+
+  auto inArc = [&](int x, int y) {
+    if (full) return true;
+    double ang = std::atan2(static_cast<double>(-y) / std::max(b, 1),
+                            static_cast<double>(x) / std::max(a, 1));
+    if (ang < 0) ang += kTwoPi;
+    if (s <= e) return ang >= s - 1e-9 && ang <= e + 1e-9;
+    return ang >= s - 1e-9 || ang <= e + 1e-9;
+  };
+  auto plot4 = [&](int x, int y) {
+    const int pts[4][2] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}};
+    for (auto& p : pts)
+      if (inArc(p[0], p[1])) PSet(cx + p[0], cy + p[1], colour);
+  };
+
+  if (a == 0 || b == 0) {
+    if (a == 0 && b == 0) {
+      PSet(cx, cy, colour);
+    } else {
+      for (int x = -a; x <= a; ++x) plot4(x, 0);
+      for (int y = -b; y <= b; ++y) plot4(0, y);
+    }
+  } else {
+    // Midpoint ellipse, region 1 (slope above -1) then region 2.
+    long long a2 = static_cast<long long>(a) * a, b2 = static_cast<long long>(b) * b;
+    long long x = 0, y = b;
+    long long px = 0, py = 2 * a2 * y;
+    double p = b2 - a2 * b + 0.25 * a2;
+    while (px < py) {
+      plot4(static_cast<int>(x), static_cast<int>(y));
+      ++x;
+      px += 2 * b2;
+      if (p < 0) {
+        p += b2 + px;
+      } else {
+        --y;
+        py -= 2 * a2;
+        p += b2 + px - py;
+      }
+    }
+    p = b2 * (x + 0.5) * (x + 0.5) + a2 * (y - 1.0) * (y - 1.0) - static_cast<double>(a2) * b2;
+    while (y >= 0) {
+      plot4(static_cast<int>(x), static_cast<int>(y));
+      --y;
+      py -= 2 * a2;
+      if (p > 0) {
+        p += a2 - py;
+      } else {
+        ++x;
+        px += 2 * b2;
+        p += a2 - py + px;
+      }
+    }
+  }
+  auto spoke = [&](double ang) {
+    int ex = cx + static_cast<int>(std::lround(rx * std::cos(ang)));
+    int ey = cy - static_cast<int>(std::lround(ry * std::sin(ang)));
+    Line(cx, cy, ex, ey, colour);
+  };
+  if (startSpoke) spoke(s);
+  if (endSpoke) spoke(e);
+  ++generation_;
+}
+
+void Screen::Paint(int x, int y, int fillColour, int borderColour) {
+  if (Point(x, y) < 0) return;
+  if (mode_ == GraphicsMode::k640x200x2) {
+    fillColour = fillColour != 0 ? 1 : 0;
+    borderColour = borderColour != 0 ? 1 : 0;
+  }
+  fillColour &= 15;
+  borderColour &= 15;
+  auto& px = pages_[drawPage_].pixels;
+  if (px[y * kWidth + x] == borderColour) return;
+  // Scan-line fill over every pixel reachable without crossing the border
+  // colour; a visited map keeps areas already in the fill colour from
+  // stopping (or looping) the fill.
+  std::vector<uint8_t> seen(static_cast<size_t>(kWidth) * height_, 0);
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  auto open = [&](int qx, int qy) {
+    size_t i = static_cast<size_t>(qy) * kWidth + qx;
+    return !seen[i] && px[i] != borderColour;
+  };
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!open(sx, sy)) continue;
+    int l = sx, r = sx;
+    while (l > 0 && open(l - 1, sy)) --l;
+    while (r < kWidth - 1 && open(r + 1, sy)) ++r;
+    for (int i = l; i <= r; ++i) {
+      size_t k = static_cast<size_t>(sy) * kWidth + i;
+      seen[k] = 1;
+      px[k] = static_cast<uint8_t>(fillColour);
+    }
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= height_) continue;
+      bool run = false;
+      for (int i = l; i <= r; ++i) {
+        bool o = open(i, ny);
+        if (o && !run) stack.push_back({i, ny});
+        run = o;
+      }
+    }
+  }
+  ++generation_;
+}
+
+Image Screen::Get(int x1, int y1, int x2, int y2) const {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  Image img;
+  img.width = x2 - x1 + 1;
+  img.height = y2 - y1 + 1;
+  img.pixels.resize(static_cast<size_t>(img.width) * img.height);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      int v = Point(x1 + x, y1 + y);
+      img.pixels[static_cast<size_t>(y) * img.width + x] = static_cast<uint8_t>(v < 0 ? 0 : v);
+    }
+  return img;
+}
+
+void Screen::PutXor(int x, int y, const Image& image) {
+  auto& px = pages_[drawPage_].pixels;
+  uint8_t mask = mode_ == GraphicsMode::k640x200x2 ? 1 : 15;
+  for (int j = 0; j < image.height; ++j) {
+    int yy = y + j;
+    if (yy < 0 || yy >= height_) continue;
+    for (int i = 0; i < image.width; ++i) {
+      int xx = x + i;
+      if (xx < 0 || xx >= kWidth) continue;
+      px[static_cast<size_t>(yy) * kWidth + xx] ^=
+          image.pixels[static_cast<size_t>(j) * image.width + i] & mask;
+    }
+  }
+  ++generation_;
+}
+
+// ---- text ----
+
+void Screen::Locate(int row, int col) {
+  curRow_ = std::clamp(row, 1, rows_);
+  curCol_ = std::clamp(col, 1, kCols + 1);
+}
+
+void Screen::SetTextColour(int fg, int bg) {
+  fg_ = static_cast<uint8_t>(fg & 15);
+  bg_ = static_cast<uint8_t>(bg & 15);
+}
+
+void Screen::Print(const std::string& text) {
+  Page& p = pages_[drawPage_];
+  const PcFont* font = CellHeight() == 14 ? PcFont14() : PcFont8();
+  int ch = CellHeight();
+  bool mono = mode_ == GraphicsMode::k640x200x2;
+  uint8_t fg = mono ? (fg_ != 0) : fg_, bg = mono ? (bg_ != 0) : bg_;
+  for (char c : text) {
+    if (curCol_ > kCols) break;
+    TextCell& cell = p.cells[(curRow_ - 1) * kCols + (curCol_ - 1)];
+    cell.ch = c;
+    cell.fg = fg_;
+    cell.bg = bg_;
+    int x0 = (curCol_ - 1) * 8, y0 = (curRow_ - 1) * ch;
+    const uint8_t* glyph = font ? font->Glyph(static_cast<unsigned char>(c)) : nullptr;
+    for (int r = 0; r < ch && y0 + r < height_; ++r) {
+      uint8_t bits = glyph ? glyph[r] : 0;
+      uint8_t* row = &p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0];
+      for (int b = 0; b < 8; ++b) row[b] = (bits & (0x80 >> b)) ? fg : bg;
+    }
+    ++curCol_;
+  }
+  ++generation_;
+}
+
+void Screen::PrintAt(int row, int col, const std::string& text) {
+  Locate(row, col);
+  Print(text);
+}
+
+TextCell Screen::Cell(int row, int col) const {
+  if (row < 1 || row > kMaxRows || col < 1 || col > kCols) return {};
+  return pages_[drawPage_].cells[(row - 1) * kCols + (col - 1)];
+}
+
+std::string Screen::RowText(int row) const {
+  std::string s;
+  for (int c = 1; c <= kCols; ++c) s += Cell(row, c).ch;
+  return s;
+}
+
+std::string Screen::VisibleRowText(int row) const {
+  std::string s(kCols, ' ');
+  if (row < 1 || row > kMaxRows) return s;
+  for (int c = 0; c < kCols; ++c) s[c] = pages_[visiblePage_].cells[(row - 1) * kCols + c].ch;
+  return s;
+}
+
+// ---- output ----
+
+std::vector<uint8_t> Screen::VisibleRgb() const {
+  std::array<std::array<uint8_t, 3>, 16> rgb;
+  for (int i = 0; i < 16; ++i) rgb[i] = PaletteRgb(i);
+  if (mode_ == GraphicsMode::k640x200x2) rgb[1] = PaletteRgb(15);
+  const auto& px = pages_[visiblePage_].pixels;
+  std::vector<uint8_t> out(static_cast<size_t>(kWidth) * height_ * 3);
+  for (size_t i = 0; i < static_cast<size_t>(kWidth) * height_; ++i) {
+    const auto& c = rgb[px[i] & 15];
+    out[i * 3] = c[0];
+    out[i * 3 + 1] = c[1];
+    out[i * 3 + 2] = c[2];
+  }
+  return out;
+}
+
+bool Screen::WritePng(const std::string& path) const {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  std::vector<uint8_t> rgb = VisibleRgb();
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, kWidth, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height_; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * kWidth * 3]);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace pf
