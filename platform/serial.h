@@ -9,8 +9,10 @@
 //   COM1 = sim:SYSTEM/DEMO.CAP@fast   ... as fast as the station reads
 //   COM2 = /dev/ttyUSB0               a host serial device
 //   COM3 = tcp:localhost:8001         a TCP connection (serial server, TNC)
-// Blank lines and lines starting with "#" are ignored. A COM name not listed
-// is absent.
+//   COM4 = none                       absent
+// COM names are taken in any case, blanks around "=" are optional. Blank lines
+// and lines starting with "#" are ignored. A COM name not listed is absent.
+// The stand-in's options are described in platform/tnc_sim.h.
 #pragma once
 
 #include <map>
@@ -46,6 +48,13 @@ class SerialPort {
   virtual int WaitFd() const { return -1; }
   // The TNC stand-in has played all of its capture and the station has read it.
   virtual bool Drained() const { return false; }
+
+  // The name the port goes by in Problem() texts ("COM1"); PortBank sets it.
+  void SetName(const std::string& name) { name_ = name; }
+  const std::string& Name() const { return name_; }
+
+ protected:
+  std::string name_ = "port";
 };
 
 // Makes a port from a settings text ("sim:FILE", "sim:FILE@fast", "tcp:H:P",

@@ -1,0 +1,199 @@
+// The TNC stand-in port: capture player in, command interpreter in the middle,
+// a log (and optional digipeater echo) out.
+#include "platform/tnc_sim.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace pf {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// `name` (backslashes or slashes) under `home`, each part matched against the
+// existing entries without regard to case; parts that match nothing keep the
+// case given.
+std::string ResolveInHome(const std::string& name, const std::string& home) {
+  std::string n = name;
+  std::replace(n.begin(), n.end(), '\\', '/');
+  if (!n.empty() && n[0] == '/') return n;
+  std::string path = home.empty() ? "." : home;
+  std::size_t i = 0;
+  while (i <= n.size()) {
+    std::size_t j = n.find('/', i);
+    if (j == std::string::npos) j = n.size();
+    std::string part = n.substr(i, j - i);
+    i = j + 1;
+    if (part.empty()) continue;
+    std::string candidate = path + "/" + part;
+    if (!PathExists(candidate)) {
+      if (DIR* dir = ::opendir(path.c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+          if (::strcasecmp(e->d_name, part.c_str()) == 0) {
+            candidate = path + "/" + e->d_name;
+            break;
+          }
+        }
+        ::closedir(dir);
+      }
+    }
+    path = candidate;
+  }
+  return path;
+}
+
+}  // namespace
+
+bool ParseSimSpec(const std::string& text, const std::string& homeDir, SimTncOptions& options,
+                  std::string& error) {
+  options = SimTncOptions{};
+  std::size_t at = text.rfind('@');
+  std::string file = text.substr(0, at);
+  std::string opts = at == std::string::npos ? "" : text.substr(at + 1);
+  if (!file.empty()) options.capture = ResolveInHome(file, homeDir);
+  std::size_t i = 0;
+  while (i < opts.size()) {
+    std::size_t j = opts.find(',', i);
+    if (j == std::string::npos) j = opts.size();
+    std::string opt = opts.substr(i, j - i);
+    i = j + 1;
+    std::size_t eq = opt.find('=');
+    std::string key = Lower(opt.substr(0, eq));
+    std::string value = eq == std::string::npos ? "" : opt.substr(eq + 1);
+    if (key.empty()) continue;
+    if (key == "fast" && eq == std::string::npos) {
+      options.fast = true;
+    } else if (key == "paced" && eq == std::string::npos) {
+      options.fast = false;
+    } else if (key == "loop" && eq == std::string::npos) {
+      options.loop = true;
+    } else if (key == "echo" && !value.empty()) {
+      for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      options.echoCall = value;
+    } else if (key == "delay" && !value.empty()) {
+      char* end = nullptr;
+      double d = std::strtod(value.c_str(), &end);
+      if (*end != '\0' || !(d >= 0) || d > 86400) {
+        error = "bad echo delay \"" + value + "\"";
+        return false;
+      }
+      options.echoDelay = d;
+    } else {
+      error = "unknown stand-in option \"" + opt + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string EchoOf(const std::string& frame, const std::string& call) {
+  std::size_t colon = frame.find(':');
+  std::size_t gt = frame.find('>');
+  if (colon == std::string::npos || gt == std::string::npos || gt > colon) return frame;
+  std::string head = frame.substr(0, colon);
+  std::size_t comma = head.find(',');
+  std::string echoed;
+  if (comma == std::string::npos) {
+    echoed = head + "," + call + "*";
+  } else {
+    std::size_t next = head.find(',', comma + 1);
+    echoed = head.substr(0, comma) + "," + call + "*" + (next == std::string::npos ? "" : head.substr(next));
+  }
+  return echoed + frame.substr(colon);
+}
+
+void SimTncPort::EchoSink::Send(const std::string& frame) {
+  if (!call_.empty()) player_.Inject(EchoOf(frame, call_), delay_);
+}
+
+SimTncPort::SimTncPort(Clock& clock, std::vector<CaptureLine> lines, const SimTncOptions& options)
+    : player_(clock, std::move(lines), options.fast, options.loop),
+      sink_(player_, options.echoCall, options.echoDelay),
+      tnc_(clock, &player_, &sink_) {}
+
+std::unique_ptr<SimTncPort> SimTncPort::Make(const std::string& text, const std::string& homeDir,
+                                             Clock& clock, std::string& error) {
+  SimTncOptions options;
+  if (!ParseSimSpec(text, homeDir, options, error)) return nullptr;
+  std::vector<CaptureLine> lines;
+  if (!options.capture.empty() && !LoadCapture(options.capture, lines, error)) return nullptr;
+  return std::make_unique<SimTncPort>(clock, std::move(lines), options);
+}
+
+bool SimTncPort::Open(int baud) {
+  baud_ = baud;
+  open_ = true;
+  player_.Start();  // only the first opening starts the capture's time
+  return true;
+}
+
+void SimTncPort::Close() { open_ = false; }
+
+int SimTncPort::Waiting() {
+  if (!open_) return 0;
+  tnc_.Pump();
+  return static_cast<int>(tnc_.OutputSize());
+}
+
+std::string SimTncPort::Read(int max) {
+  if (!open_ || max <= 0) return {};
+  tnc_.Pump();
+  return tnc_.TakeOutput(static_cast<std::size_t>(max));
+}
+
+void SimTncPort::Write(const std::string& data) {
+  if (open_) tnc_.Input(data);
+}
+
+void SimTncPort::SetDtr(bool on) {
+  if (on != dtr_) tnc_.Note(TncLogEntry::kModem, on ? "DTR on" : "DTR off");
+  dtr_ = on;
+}
+
+void SimTncPort::SetRts(bool on) {
+  if (on != rts_) tnc_.Note(TncLogEntry::kModem, on ? "RTS on" : "RTS off");
+  rts_ = on;
+}
+
+double SimTncPort::SecondsUntilData() {
+  if (!open_) return -1;
+  return tnc_.SecondsUntilOutput();
+}
+
+bool SimTncPort::Drained() const { return player_.Started() && tnc_.Finished(); }
+
+std::vector<std::string> SimTncPort::Transmitted() const {
+  std::vector<std::string> frames;
+  for (const TncLogEntry& e : tnc_.Log())
+    if (e.kind == TncLogEntry::kFrame) frames.push_back(e.text);
+  return frames;
+}
+
+std::vector<std::string> SimTncPort::Commands() const {
+  std::vector<std::string> commands;
+  for (const TncLogEntry& e : tnc_.Log())
+    if (e.kind == TncLogEntry::kCommand) commands.push_back(e.text);
+  return commands;
+}
+
+std::string SimTncPort::LogText() const {
+  std::string text;
+  for (const TncLogEntry& e : tnc_.Log()) text += TncLogLine(e) + "\n";
+  return text;
+}
+
+}  // namespace pf

@@ -1,0 +1,222 @@
+// The TNC stand-in port: capture files, paced and fast playback on a clock
+// that only moves when told, the hold in command mode, echoes and the log.
+#include "platform/tnc_sim.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/platform/tnc_test_clock.h"
+
+namespace pf {
+namespace {
+
+using testing::StepClock;
+
+std::unique_ptr<SimTncPort> Sim(StepClock& clock, const std::string& capture, SimTncOptions options = {}) {
+  auto port = std::make_unique<SimTncPort>(clock, ParseCapture(capture), options);
+  port->Open(9600);
+  return port;
+}
+
+// Reads everything the port offers now.
+std::string ReadAll(SerialPort& port) {
+  std::string all;
+  while (port.Waiting() > 0) all += port.Read();
+  return all;
+}
+
+TEST(CaptureTest, ParsesOffsetsPlainLinesAndComments) {
+  struct Case {
+    const char* text;
+    std::vector<CaptureLine> lines;
+  };
+  const Case cases[] = {
+      {"W1AW>APRS:hi\nK1ABC>APRS,RELAY*:yo\n", {{0, "W1AW>APRS:hi"}, {0, "K1ABC>APRS,RELAY*:yo"}}},
+      {"0 A>B:1\n12.5 C>D:2\nE>F:3\n", {{0, "A>B:1"}, {12.5, "C>D:2"}, {12.5, "E>F:3"}}},
+      {"# heading\n\n   \n5\tA>B:x\r\n#7 C>D:y\n", {{5, "A>B:x"}}},
+      {"10 A>B:x\n5 C>D:y\n", {{10, "A>B:x"}, {10, "C>D:y"}}},  // backwards = at once
+      {"4X1AB>APRS:x\n12.5.1 A>B:y\n12.5\n", {{0, "4X1AB>APRS:x"}, {0, "12.5.1 A>B:y"}, {0, "12.5"}}},
+      {"3   W1AW>APRS:  two blanks kept  ", {{3, "W1AW>APRS:  two blanks kept  "}}},
+      {"$GPRMC,120000,A\n", {{0, "$GPRMC,120000,A"}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<CaptureLine> got = ParseCapture(c.text);
+    ASSERT_EQ(got.size(), c.lines.size()) << c.text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_DOUBLE_EQ(got[i].at, c.lines[i].at) << c.text;
+      EXPECT_EQ(got[i].text, c.lines[i].text) << c.text;
+    }
+  }
+}
+
+TEST(SimTncTest, PacedPlaybackReleasesEachLineAtItsOffset) {
+  StepClock clock;
+  auto port = Sim(clock, "0 W1AW>APRS:first\n10 K1ABC>APRS:second\n10 N2XYZ>APRS:third\n");
+  EXPECT_EQ(ReadAll(*port), "W1AW>APRS:first\r");
+  EXPECT_NEAR(port->SecondsUntilData(), 10, 0.01);
+  clock.Advance(9.9);
+  EXPECT_EQ(port->Waiting(), 0);
+  EXPECT_NEAR(port->SecondsUntilData(), 0.1, 0.01);
+  EXPECT_FALSE(port->Drained());
+  clock.Advance(0.1);
+  EXPECT_EQ(ReadAll(*port), "K1ABC>APRS:second\rN2XYZ>APRS:third\r");
+  EXPECT_TRUE(port->Drained());
+  EXPECT_LT(port->SecondsUntilData(), 0);
+}
+
+TEST(SimTncTest, PacedPlaybackRunsOnAcrossMidnight) {
+  StepClock clock(86400 - 4);
+  auto port = Sim(clock, "0 A>B:before\n10 C>D:after\n");
+  EXPECT_EQ(ReadAll(*port), "A>B:before\r");
+  clock.Advance(6);  // 00:00:02, 6 s since opening
+  EXPECT_EQ(port->Waiting(), 0);
+  EXPECT_NEAR(port->SecondsUntilData(), 4, 0.02);
+  clock.Advance(4);
+  EXPECT_EQ(ReadAll(*port), "C>D:after\r");
+}
+
+TEST(SimTncTest, NothingPlaysBeforeTheFirstOpen) {
+  StepClock clock;
+  SimTncPort port(clock, ParseCapture("0 A>B:x\n"), {});
+  clock.Advance(100);
+  EXPECT_EQ(port.Waiting(), 0);
+  EXPECT_FALSE(port.Drained());
+  port.Open(1200);
+  EXPECT_EQ(port.Baud(), 1200);
+  EXPECT_EQ(ReadAll(port), "A>B:x\r");
+}
+
+TEST(SimTncTest, FastPlaybackKeepsPaceWithTheReader) {
+  StepClock clock;
+  std::string capture;
+  for (int i = 0; i < 200; ++i) capture += std::to_string(i * 60) + " W1AW-" + std::to_string(i % 16) + ">APRS:line\n";
+  SimTncOptions options;
+  options.fast = true;
+  auto port = Sim(clock, capture, options);
+  // A small backlog at a time, never the whole capture at once.
+  EXPECT_GT(port->Waiting(), 9);
+  EXPECT_LT(port->Waiting(), 200);
+  EXPECT_DOUBLE_EQ(port->SecondsUntilData(), 0);
+  std::string all;
+  while (!port->Drained()) {
+    ASSERT_GT(port->Waiting(), 0);
+    all += port->Read(40);
+  }
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\r'), 200);
+  EXPECT_EQ(all.substr(0, 18), "W1AW-0>APRS:line\rW");
+  EXPECT_LT(port->SecondsUntilData(), 0);
+}
+
+TEST(SimTncTest, MonitoredLinesWaitWhileInCommandModeAndAreNotLost) {
+  StepClock clock;
+  auto port = Sim(clock, "0 A>B:one\n0 C>D:two\n2 E>F:three\n");
+  // The station initialises before it reads anything.
+  port->Write("\x03\x03\x03");
+  clock.Advance(1.2);
+  port->Write("MYCALL N0CALL\r");
+  clock.Advance(2);
+  EXPECT_EQ(port->Read(), "\rcmd:\rcmd:\rcmd:\rcmd:");
+  EXPECT_LT(port->SecondsUntilData(), 0);  // nothing comes until converse mode
+  port->Write("conv\r");
+  clock.Advance(0.1);
+  EXPECT_EQ(port->Read(), "\r");  // what the drain after initialisation throws away
+  EXPECT_NEAR(port->SecondsUntilData(), 0.9, 0.02);
+  clock.Advance(0.9);
+  EXPECT_EQ(ReadAll(*port), "A>B:one\rC>D:two\rE>F:three\r");
+  EXPECT_TRUE(port->Drained());
+}
+
+TEST(SimTncTest, EchoesOwnFramesAfterTheDelay) {
+  StepClock clock;
+  SimTncOptions options;
+  std::string err;
+  ASSERT_TRUE(ParseSimSpec("@fast,echo=wide1-1,delay=2", "", options, err));
+  auto port = Sim(clock, "", options);
+  port->Write("\x03MYCALL N0CALL\rUN APRS VIA RELAY,WIDE2-2\rconv\r>hello\r");
+  port->Read();
+  EXPECT_EQ(port->Transmitted(), std::vector<std::string>{"N0CALL>APRS,RELAY,WIDE2-2:>hello"});
+  EXPECT_FALSE(port->Drained());  // the echo is still to come
+  EXPECT_NEAR(port->SecondsUntilData(), 2, 0.02);
+  clock.Advance(1.9);
+  EXPECT_EQ(port->Waiting(), 0);
+  clock.Advance(0.1);
+  EXPECT_EQ(ReadAll(*port), "N0CALL>APRS,WIDE1-1*,WIDE2-2:>hello\r");
+  EXPECT_TRUE(port->Drained());
+}
+
+TEST(SimTncTest, EchoTakesThePlaceOfTheFirstPathEntry) {
+  EXPECT_EQ(EchoOf("N0CALL>APRS:x", "RELAY"), "N0CALL>APRS,RELAY*:x");
+  EXPECT_EQ(EchoOf("N0CALL>APRS,RELAY:x:y", "RELAY"), "N0CALL>APRS,RELAY*:x:y");
+  EXPECT_EQ(EchoOf("N0CALL>APRS,RELAY,WIDE:x", "W1DIG"), "N0CALL>APRS,W1DIG*,WIDE:x");
+}
+
+TEST(SimTncTest, ModemLinesAreRecorded) {
+  StepClock clock;
+  auto port = Sim(clock, "");
+  EXPECT_TRUE(port->Dsr());
+  port->SetDsr(false);
+  EXPECT_FALSE(port->Dsr());
+  port->SetDtr(true);
+  port->SetRts(true);
+  port->SetDtr(true);  // no change, no entry
+  port->SetDtr(false);
+  EXPECT_FALSE(port->DtrOn());
+  EXPECT_TRUE(port->RtsOn());
+  EXPECT_EQ(port->LogText(), "12:00:00 DTR on\n12:00:00 RTS on\n12:00:00 DTR off\n");
+}
+
+TEST(SimTncTest, ParsesSettingsText) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* capture;  // relative to home "/st"
+    bool fast, loop;
+    const char* echo;
+    double delay;
+  };
+  const Case cases[] = {
+      {"", true, "", false, false, "", 1.0},
+      {"SYSTEM/DEMO.CAP", true, "/st/SYSTEM/DEMO.CAP", false, false, "", 1.0},
+      {"x.cap@fast", true, "/st/x.cap", true, false, "", 1.0},
+      {"x.cap@FAST,echo=wide1-1,delay=2.5", true, "/st/x.cap", true, false, "WIDE1-1", 2.5},
+      {"/abs/x.cap@loop,paced", true, "/abs/x.cap", false, true, "", 1.0},
+      {"a@b.cap@fast", true, "/st/a@b.cap", true, false, "", 1.0},
+      {"@echo=RELAY", true, "", false, false, "RELAY", 1.0},
+      {"x.cap@bogus", false, "", false, false, "", 0},
+      {"x.cap@delay=soon", false, "", false, false, "", 0},
+      {"x.cap@delay=-1", false, "", false, false, "", 0},
+      {"x.cap@fast=1", false, "", false, false, "", 0},
+  };
+  for (const Case& c : cases) {
+    SimTncOptions o;
+    std::string error;
+    ASSERT_EQ(ParseSimSpec(c.text, "/st", o, error), c.ok) << c.text;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << c.text;
+      continue;
+    }
+    EXPECT_EQ(o.capture, c.capture) << c.text;
+    EXPECT_EQ(o.fast, c.fast) << c.text;
+    EXPECT_EQ(o.loop, c.loop) << c.text;
+    EXPECT_EQ(o.echoCall, c.echo) << c.text;
+    EXPECT_DOUBLE_EQ(o.echoDelay, c.delay) << c.text;
+  }
+}
+
+TEST(SimTncTest, LoopStartsTheCaptureAgain) {
+  StepClock clock;
+  SimTncOptions options;
+  options.loop = true;
+  auto port = Sim(clock, "0 A>B:1\n5 C>D:2\n", options);
+  EXPECT_EQ(ReadAll(*port), "A>B:1\r");
+  clock.Advance(5);
+  EXPECT_EQ(ReadAll(*port), "C>D:2\r");
+  EXPECT_NEAR(port->SecondsUntilData(), CapturePlayer::kLoopGap, 0.02);
+  clock.Advance(CapturePlayer::kLoopGap);
+  EXPECT_EQ(ReadAll(*port), "A>B:1\r");
+  EXPECT_FALSE(port->Drained());
+}
+
+}  // namespace
+}  // namespace pf
