@@ -144,14 +144,16 @@ void BlankRow(Station& st, int row);
 
 // Typed input. ReadAnswer reads one line at the text cursor: printable keys
 // go into the answer and are echoed, Backspace removes the last one, Enter
-// ends it. Esc ends it with an empty answer and sets *escaped. Keys typed
+// ends it. Esc ends it with an empty answer and sets *escaped (so does a
+// run that stops, or a used-up key script without a window). Keys typed
 // while it waits are always part of the answer, never commands.
 std::string ReadAnswer(Station& st, int maxLen = 60, bool* escaped = nullptr);
 // PromptBox, then `prompt` + "? " and ReadAnswer. An empty answer means
 // "keep the default named in the prompt".
 std::string PromptInput(Station& st, const std::string& prompt, bool* escaped = nullptr,
                         int maxLen = 60);
-// Waits for one key and returns it ("" when the run is stopping).
+// Waits for one key and returns it; "" when the run is stopping or, without
+// a window, when the key script is used up (no key can ever come).
 std::string WaitKey(Station& st);
 
 // ---------------------------------------------------------------------------

@@ -127,9 +127,15 @@ static void WaitForKeyBriefly(Station& st) {
   st.pf.clock.Sleep(step);
 }
 
+// True when no key can ever come: no window and the key script is used up.
+static bool NoMoreKeys(Station& st) {
+  return st.pf.window == nullptr && !st.pf.keys.KeyWaiting() && st.pf.keys.SecondsUntilKey() < 0;
+}
+
 std::string WaitKey(Station& st) {
   while (!StopDue(st)) {
     if (st.pf.keys.KeyWaiting()) return st.pf.keys.ReadKey();
+    if (NoMoreKeys(st)) return {};
     WaitForKeyBriefly(st);
   }
   return {};

@@ -10,11 +10,23 @@
 #include "station/ui/help.h"
 
 std::string StationCommandLine(int argc, char** argv) {
+  // Linux options whose value is the next argument (a path like /tmp/x is
+  // that value, never a switch).
+  static const char* const kWithValue[] = {"--home",  "--keys",  "--keys-file", "--com1",
+                                           "--com2",  "--com3",  "--com4",      "--run-for",
+                                           "--snapshot", "--screen-text", "--dump", "--tx-log"};
   std::string out;
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] != '/') continue;
+    std::string a = argv[i];
+    bool takesValue = false;
+    for (const char* o : kWithValue) takesValue = takesValue || a == o;
+    if (takesValue) {
+      ++i;
+      continue;
+    }
+    if (a.empty() || a[0] != '/') continue;
     if (!out.empty()) out += " ";
-    out += argv[i];
+    out += a;
   }
   return out;
 }
