@@ -11,7 +11,8 @@
 //   COM3 = tcp:localhost:8001         a TCP connection (serial server, TNC)
 //   COM4 = none                       absent
 // COM names are taken in any case, blanks around "=" are optional. Blank lines
-// and lines starting with "#" are ignored. A COM name not listed is absent.
+// and lines starting with "#" are ignored, as is the rest of a line from a "#"
+// that follows a blank. A COM name not listed is absent.
 // The stand-in's options are described in platform/tnc_sim.h.
 #pragma once
 

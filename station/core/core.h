@@ -116,8 +116,7 @@ struct CoreState {
   float firstTxDue = 0;              // when the first automatic position/status go out (2 s after opening)
   bool receiving = false;            // receive indication (cleared by the watchdog)
 
-  // --- Modes set from the SETUP menus that the unproto head depends on ---
-  int ignoreMode = 0;                // only special packets and acks are processed (-1 on)
+  // --- Modes set from the SETUP menus ---
   int newUserGuide = 0;              // map guidance for a new user (-1 on)
 };
 

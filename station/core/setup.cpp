@@ -288,8 +288,8 @@ static std::string ModesMenu(Station& st) {
     st.maps.redrawPending = true;
     result = "DoPos";
   } else if (k == "I") {
-    toggle(st.core.ignoreMode);
-    if (st.core.ignoreMode != 0) {
+    toggle(st.tx.ignoreFlag);
+    if (st.tx.ignoreFlag != 0) {
       c.dxClusterFlag = 0;
       c.ownBeaconsOnlyFlag = -1;
     }

@@ -96,7 +96,7 @@ void DrainTnc(Station& st) {
 std::string UnprotoHead(Station& st) {
   const TransmitState& tx = st.tx;
   std::string head = "UN APRS";
-  if (st.core.ignoreMode != 0) head = "UN SPCL";
+  if (st.tx.ignoreFlag != 0) head = "UN SPCL";
   if (tx.altNetFlag != 0) head = "UN ALTNET";
   if (st.config.gridSquareFlag != 0) head = "UN QTH";
   if (st.config.spaceFlag != 0 || tx.meteorFlag != 0) head = "UN " + OwnGridSquare(st);

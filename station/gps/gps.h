@@ -13,6 +13,7 @@ struct GpsState {
   int receiverOption = 0;       // GPS-receiver option (hidden MODES key P) (-1 on)
   float lastGpsRead = 0;        // seconds since midnight of the last GPS read burst
   float lastStreetsOutput = 0;  // seconds since midnight of the last street-map output
+  bool timeSyncWaiting = false;   // the PC clock waits for the next GPS time
   bool nmeaLogOn = false;   // raw NMEA lines are being logged to LOGS (closed by a backup save)
 };
 
@@ -23,3 +24,5 @@ bool DecodeNmea(Station& st, const std::string& line);
 void HspSwitch(Station& st);
 // Street-map position output on the auxiliary port.
 void WriteStreetsSentences(Station& st);
+// F8: makes the next GPS read, HSP switch and street-map output due now (not built yet).
+void MakeDevicesDue(Station& st);

@@ -4,3 +4,4 @@
 bool DecodeNmea(Station&, const std::string&) { return false; }
 void HspSwitch(Station&) {}
 void WriteStreetsSentences(Station&) {}
+void MakeDevicesDue(Station&) {}

@@ -2,3 +2,11 @@
 #include "station/station.h"
 
 void MailTimeTick(Station&) {}
+void ShowBulletins(Station&) {}
+void EraseMessages(Station&) {}
+void KillMessages(Station&) {}
+void ShowMessages(Station&) {}
+void EnterMessage(Station&) {}
+void ShowMail(Station&) {}
+void EraseBulletins(Station&) {}
+int MessageLineCount(Station&) { return 0; }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
@@ -48,7 +48,7 @@ TEST(TncCommandsTest, AnswersTheCommandLanguage) {
       {"\x03" "Echo ON\rD\r", "\rcmd:\rcmd:D\rcmd:", true, {"Echo ON", "D"}},
   };
   for (const CommandCase& c : cases) {
-    testing::StepClock clock;
+    VirtualClock clock;
     TncCommandInterpreter tnc(clock, nullptr, nullptr);
     tnc.Input(c.sent);
     EXPECT_EQ(tnc.TakeOutput(1000), c.answer) << c.sent;
@@ -61,7 +61,7 @@ TEST(TncCommandsTest, AnswersTheCommandLanguage) {
 }
 
 TEST(TncCommandsTest, ConverseLinesBecomeFramesWithCurrentCallAndPath) {
-  testing::StepClock clock;
+  VirtualClock clock;
   Sink sink;
   TncCommandInterpreter tnc(clock, nullptr, &sink);
   tnc.Input("before init\r");
@@ -79,7 +79,7 @@ TEST(TncCommandsTest, ConverseLinesBecomeFramesWithCurrentCallAndPath) {
 }
 
 TEST(TncCommandsTest, OverlongConverseLineGoesOutInPacLenPieces) {
-  testing::StepClock clock;
+  VirtualClock clock;
   Sink sink;
   TncCommandInterpreter tnc(clock, nullptr, &sink);
   std::string text(TncCommandInterpreter::kPacLen + 10, 'x');
@@ -90,7 +90,7 @@ TEST(TncCommandsTest, OverlongConverseLineGoesOutInPacLenPieces) {
 }
 
 TEST(TncCommandsTest, LogKeepsCommandsAndFramesInOrderWithTimes) {
-  testing::StepClock clock(8 * 3600);
+  VirtualClock clock(8 * 3600);
   TncCommandInterpreter tnc(clock, nullptr, nullptr);
   std::vector<std::string> streamed;
   tnc.SetLogListener([&](const TncLogEntry& e) { streamed.push_back(TncLogLine(e)); });
@@ -107,7 +107,7 @@ TEST(TncCommandsTest, LogKeepsCommandsAndFramesInOrderWithTimes) {
 }
 
 TEST(TncCommandsTest, SettingsAreFoundByAbbreviation) {
-  testing::StepClock clock;
+  VirtualClock clock;
   TncCommandInterpreter tnc(clock, nullptr, nullptr);
   tnc.Input("\x03" "B E 120\rBT /hello\rMONITOR ON\r");
   EXPECT_EQ(tnc.Setting("BEACON"), "E 120");
@@ -118,7 +118,7 @@ TEST(TncCommandsTest, SettingsAreFoundByAbbreviation) {
 }
 
 TEST(ElapsedTimeTest, RunsOnAcrossMidnightAndHoldsWhenClockIsSetBack) {
-  testing::StepClock clock(86400 - 5);
+  VirtualClock clock(86400 - 5);
   ElapsedTime t(clock);
   t.Restart();
   clock.Advance(10);  // now 00:00:05

@@ -16,7 +16,7 @@ struct TestPlatformOptions {
   double startSeconds = 12 * 3600.0;  // virtual clock, seconds since midnight
   int month = 12, day = 20, year = 2026;
   pf::AdapterCaps caps{};             // what the display adapter accepts
-  std::string keys;                   // key script, keyboard.h notation
+  std::string keys{};                 // key script, keyboard.h notation
   bool stationDir = false;            // start from a copy of the repo's stationdir/
 };
 

@@ -168,7 +168,7 @@ TEST(UnprotoHead, LaterModesWin) {
   Rig rig;
   rig.st.tables.PosList[0] = text::Pad("N0VEM     201200 @201200/3957.00N/08300.00W-", 80);
   EXPECT_EQ(UnprotoHead(rig.st), "UN APRS");
-  rig.st.core.ignoreMode = -1;
+  rig.st.tx.ignoreFlag = -1;
   EXPECT_EQ(UnprotoHead(rig.st), "UN SPCL");
   rig.st.tx.altNetFlag = -1;
   EXPECT_EQ(UnprotoHead(rig.st), "UN ALTNET");
