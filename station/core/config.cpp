@@ -81,9 +81,6 @@ struct FieldReader {
 std::string& OwnRecord(Station& st) { return st.tables.PosList[0]; }
 std::string& OwnStatus(Station& st) { return st.tables.LatestList[0]; }
 
-// The map views saved in lines 40-43.
-constexpr int kSavedViewSlots[4] = {3, 5, 7, 9};
-
 }  // namespace
 
 std::string OwnCall(Station& st) { return text::RTrim(text::Left(OwnRecord(st), 9)); }
@@ -98,7 +95,6 @@ void ConfigDefaults(Station& st) {
 
 std::vector<std::string> ConfigLines(Station& st) {
   const StationConfig& c = st.config;
-  const MapState& m = st.maps;
   std::vector<std::string> L;
   L.push_back(text::RTrim(OwnRecord(st)));
   L.push_back(text::RTrim(OwnStatus(st)));
@@ -106,10 +102,7 @@ std::vector<std::string> ConfigLines(Station& st) {
   L.push_back(FieldLine{}.T(c.tncPortName).T(c.tncKind).out);
   L.push_back(FieldLine{}.N(c.aeaFlag).N(c.kamFlag).out);
   L.push_back(FieldLine{}.N(c.tncPresent).T(c.tncBaud).N(c.aux600Flag).out);
-  L.push_back(FieldLine{}.N(static_cast<float>(m.centre.lat))
-                  .N(static_cast<float>(m.centre.lon))
-                  .N(m.range)
-                  .out);
+  L.push_back(FieldLine{}.N(c.mapLat).N(c.mapLon).N(c.mapRange).out);
   L.push_back(text::Str(c.maxPacketPeriod) + " " + kMaxPeriodNote);
   L.push_back(text::RTrim(c.unprotoPath));
   L.push_back(FieldLine{}.N(c.hfFlag).out);
@@ -138,14 +131,7 @@ std::vector<std::string> ConfigLines(Station& st) {
   L.push_back(text::Str(c.mouseFlag) + " ");
   L.push_back(FieldLine{}.N(c.surveyLat).N(c.surveyLon).out);
   for (int i = 1; i <= kSavedPaths; ++i) L.push_back(text::RTrim(c.savedPaths[i]));
-  for (int slot : kSavedViewSlots) {
-    const MapView& v = m.presets[slot];
-    L.push_back(FieldLine{}
-                    .N(static_cast<float>(v.lat))
-                    .N(static_cast<float>(v.lon))
-                    .N(v.range)
-                    .out);
-  }
+  for (const SavedView& v : c.savedViews) L.push_back(FieldLine{}.N(v.lat).N(v.lon).N(v.range).out);
   return L;
 }
 
@@ -174,7 +160,11 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
       case 4: r.T(c.tncPortName); r.T(c.tncKind); break;
       case 5: r.N(c.aeaFlag); r.N(c.kamFlag); break;
       case 6: r.N(c.tncPresent); r.T(c.tncBaud); r.N(c.aux600Flag); break;
-      case 7: r.N(m.centre.lat); r.N(m.centre.lon); r.N(m.range); break;
+      case 7:
+        r.N(c.mapLat); r.N(c.mapLon); r.N(c.mapRange);
+        m.centre = {c.mapLat, c.mapLon};
+        m.range = c.mapRange;
+        break;
       case 8: r.N(c.maxPacketPeriod); break;
       case 9: c.unprotoPath = text::RTrim(line); break;
       case 10: r.N(c.hfFlag); break;
@@ -210,7 +200,7 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
         if (n >= 28 && n <= 39) {
           c.savedPaths[n - 27] = text::RTrim(line);
         } else {
-          MapView& v = m.presets[kSavedViewSlots[n - 40]];
+          SavedView& v = c.savedViews[n - 40];
           r.N(v.lat); r.N(v.lon); r.N(v.range);
         }
         break;
@@ -250,6 +240,10 @@ void SaveConfig(Station& st) {
   DrawBanner(st);
   s.PrintAt(r - 2, 1, " Saving Config to " + name + "...");
   core.fileScratch = name;
+  // The file keeps the view on the screen now.
+  st.config.mapLat = static_cast<float>(st.maps.centre.lat);
+  st.config.mapLon = static_cast<float>(st.maps.centre.lon);
+  st.config.mapRange = st.maps.range;
   if (!st.pf.files.WriteLines(HostCfigName(name), ConfigLines(st))) {
     RecoverableError(st, err::kBadFileName);
   }

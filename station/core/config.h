@@ -2,8 +2,8 @@
 // is read once at start-up and written only by the SETUP save command; every
 // subsystem reads these settings directly. Flags are numbers: -1 on, 0 off.
 // Lines 1 and 2 of the file are the own station's records, which live in the
-// station tables (position list slot 0, latest list slot 0); line 7 and lines
-// 40-43 are the map centre and the saved views 3, 5, 7, 9 (MapState).
+// station tables (position list slot 0, latest list slot 0). The map centre
+// of line 7 is where the display starts; SETUP SAVE writes the current one.
 #pragma once
 
 #include <array>
@@ -11,6 +11,12 @@
 
 constexpr int kCfigLines = 43;         // lines in a CFIG file
 constexpr int kSavedPaths = 12;        // saved digipeater paths, CFIG lines 28-39
+constexpr int kSavedViews = 4;         // saved map views 3, 5, 7, 9, CFIG lines 40-43
+
+// One saved map view: centre (degrees, north and west positive) and range (miles).
+struct SavedView {
+  float lat = 0, lon = 0, range = 0;
+};
 
 struct StationConfig {
   // Line 3: map-list file name (always begins "MAPLIST").
@@ -26,6 +32,9 @@ struct StationConfig {
   int tncPresent = -1;
   std::string tncBaud = "9600";
   int aux600Flag = 0;
+
+  // Line 7: map centre (degrees) and range (miles).
+  float mapLat = 0, mapLon = 0, mapRange = 8192;
 
   // Line 8: longest time between own packets, seconds.
   float maxPacketPeriod = 1200;
@@ -97,6 +106,9 @@ struct StationConfig {
   // Lines 28-39: saved digipeater paths 1..12 (slot 0 unused).
   std::array<std::string, kSavedPaths + 1> savedPaths = {"", "*", "*", "*", "*", "*", "*",
                                                          "*", "*", "*", "*", "*", "*"};
+
+  // Lines 40-43: saved map views 3, 5, 7 and 9.
+  std::array<SavedView, kSavedViews> savedViews{};
 
   // The file in use: "\CFIG71." + extension.
   std::string fileName = "\\CFIG71.VEM";

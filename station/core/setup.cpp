@@ -159,6 +159,8 @@ void NewUserSetup(Station& st, const std::string& version) {
   st.tables.PosList[0] = text::Pad(call + " " + stamps + "0000.00N/00000.00W/NewUser", kRecordWidth);
   st.tables.LatestList[0] =
       text::Pad(call + " " + stamps + "VEMO " + version + " on line.", kLatestWidth);
+  c.mapLat = c.mapLon = 0;
+  c.mapRange = 8192;
   st.maps.centre = {};
   st.maps.range = 8192;
   st.core.mapDefaultedNotice = true;

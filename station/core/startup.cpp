@@ -127,7 +127,7 @@ void StartUp(Station& st, const std::string& commandLine) {
     NewUserSetup(st, c.version);
     c.newUserRun = true;
   }
-  c.mapCentreUnset = st.maps.centre.lat == 0 && st.maps.centre.lon == 0;
+  c.mapCentreUnset = st.config.mapLat == 0 && st.config.mapLon == 0;
   if (!ReadMapListFile(st, true)) {
     c.ended = true;
     return;

@@ -5,6 +5,13 @@ void ReadWxStation(Station&) {}
 void ReadDfUnit(Station&) {}
 void DfSignalRead(Station&) {}
 void CancelBeamHeading(Station&) {}
+
+void WxStationColour(Station&, const std::string&, int&) {}
+void DrawDfPlots(Station&) {}
+void DrawDfBearing(Station&, const std::string&, double, double, int) {}
+void DfCoveragePlot(Station&, char) {}
+void FadingDfDisplay(Station&) {}
+
 void NextWxStation(Station&) {}
 void WxAlarmScreen(Station&) {}
 void EnterWx(Station&) {}

@@ -46,6 +46,9 @@ TEST(TncCommandsTest, AnswersTheCommandLanguage) {
       // The quit sequence ends its last command with CR LF; the line feed is no command.
       {"\x03" "AUTOLF ON\r\n", "\rcmd:\r\ncmd:", true, {"AUTOLF ON"}},
       {"\x03" "Echo ON\rD\r", "\rcmd:\rcmd:D\rcmd:", true, {"Echo ON", "D"}},
+      // Typing in terminal mode: deletions echoed, as a backslash after "BK off".
+      {"\x03" "Echo ON\rMYX\bC\r", "\rcmd:\rcmd:MYX\b \bC\rMYCALL NOCALL\rcmd:", true, {"Echo ON", "MYC"}},
+      {"\x03" "BK off\rEcho ON\rKX\b\r", "\rcmd:\rcmd:\rcmd:KX\\\r", false, {"BK off", "Echo ON", "K"}},
   };
   for (const CommandCase& c : cases) {
     VirtualClock clock;
