@@ -31,6 +31,7 @@ bool HostPort::Open(int baud) {
   early_.clear();
   baud_ = baud;
   lastAttempt_ = clock_.Timer();
+  reason_.clear();
   fd_ = OpenFd(baud);
   if (fd_ < 0) return false;
   if (!connecting_) {
@@ -58,6 +59,7 @@ bool HostPort::Service() {
   if (fd_ < 0) {
     if (std::fabs(clock_.Timer() - lastAttempt_) < kRetrySeconds) return false;
     lastAttempt_ = clock_.Timer();
+    reason_.clear();
     fd_ = OpenFd(baud_);
     if (fd_ < 0) return false;
     if (!connecting_) {
@@ -150,7 +152,8 @@ std::string HostPort::Problem() const {
   if (!wanted_) return {};
   if (fd_ >= 0 && !connecting_) return {};
   if (fd_ >= 0 && connecting_ && !wasUp_) return {};  // first connection still being made
-  return Name() + (wasUp_ ? " lost, retrying" : " not ready, retrying");
+  if (!reason_.empty()) return reason_;
+  return Name() + (wasUp_ ? " lost, retrying" : " down, retrying");
 }
 
 double HostPort::SecondsUntilData() {

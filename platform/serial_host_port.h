@@ -54,6 +54,7 @@ class HostPort : public SerialPort {
   int fd_ = -1;
   bool connecting_ = false;
   std::string fatal_;   // a lasting fault: no retries
+  std::string reason_;  // why the last opening failed, when worth saying; still retried
 
  private:
   // Reopens a lost port when the retry time has come; finishes a connect.

@@ -1,6 +1,10 @@
-// Weather, DF and telemetry calls other subsystems make, empty until those
-// features are built.
+// Weather station and DF unit reads: not built yet; these do nothing.
 #include "station/station.h"
+
+void ReadWxStation(Station&) {}
+void ReadDfUnit(Station&) {}
+void DfSignalRead(Station&) {}
+void CancelBeamHeading(Station&) {}
 
 void WxStationColour(Station&, const std::string&, int&) {}
 void DrawDfPlots(Station&) {}

@@ -10,6 +10,7 @@ struct WxDfTlmState {
   bool metricDisplay = false;   // show kilometres/KPH/Celsius (stored in the configuration)
   // DF display
   bool dfDisplay = false;       // DF plots drawn after every map redraw
+  float lastDeviceRead = 0;     // seconds since midnight of the last weather/DF unit read
 };
 
 // Weather: the temperature colour of a weather station's symbol; may change `colour`.
@@ -24,6 +25,11 @@ void DfCoveragePlot(Station& st, char which);
 // DF: the fading DF display (PLOTS F).
 void FadingDfDisplay(Station& st);
 
+// Device reads the station core calls (do nothing until built).
+void ReadWxStation(Station& st);      // weather station on the auxiliary port
+void ReadDfUnit(Station& st);         // serial DF unit on the auxiliary port
+void DfSignalRead(Station& st);       // DF signal-strength read (DSR of the TNC port low)
+void CancelBeamHeading(Station& st);  // hour change: a beam heading older than 3 hours
 // Weather, DF and telemetry keys not built yet (they do nothing).
 void NextWxStation(Station& st);     // N
 void WxAlarmScreen(Station& st);     // WX A
