@@ -47,6 +47,9 @@ class SerialPort {
   virtual double SecondsUntilData() { return Waiting() > 0 ? 0 : -1; }
   // A host file descriptor to sleep on while idle, or -1.
   virtual int WaitFd() const { return -1; }
+  // How often the port came back after being lost; when it changes, the
+  // device behind it may have restarted and want initialising again.
+  virtual int Reconnects() const { return 0; }
   // The TNC stand-in has played all of its capture and the station has read it.
   virtual bool Drained() const { return false; }
 

@@ -34,11 +34,14 @@ bool HostPort::Open(int baud) {
   reason_.clear();
   fd_ = OpenFd(baud);
   if (fd_ < 0) return false;
-  if (!connecting_) {
-    wasUp_ = true;
-    Opened();
-  }
+  if (!connecting_) Up();
   return true;
+}
+
+void HostPort::Up() {
+  if (wasUp_) ++reconnects_;
+  wasUp_ = true;
+  Opened();
 }
 
 void HostPort::Close() {
@@ -62,15 +65,11 @@ bool HostPort::Service() {
     reason_.clear();
     fd_ = OpenFd(baud_);
     if (fd_ < 0) return false;
-    if (!connecting_) {
-      wasUp_ = true;
-      Opened();
-    }
+    if (!connecting_) Up();
   }
   if (connecting_) {
     if (!FinishConnect()) return false;
-    wasUp_ = true;
-    Opened();
+    Up();
   }
   Flush();
   return fd_ >= 0;

@@ -138,9 +138,11 @@ TEST_F(DevicePortTest, LostDeviceIsReportedAndFoundAgain) {
   clock_.Advance(kRetrySeconds / 2);
   EXPECT_EQ(port->Waiting(), 0);
   EXPECT_EQ(port->Problem(), "COM1 lost, retrying");
+  EXPECT_EQ(port->Reconnects(), 0);
   clock_.Advance(kRetrySeconds / 2);
   port->Waiting();
   EXPECT_EQ(port->Problem(), "");
+  EXPECT_EQ(port->Reconnects(), 1);
   port->Write("\x03");
   std::string got;
   ASSERT_TRUE(PumpUntil(*again, *port, [&] {

@@ -113,6 +113,7 @@ TEST(TcpPortTest, CarriesBytesAndSurvivesTheFarEndGoing) {
     port->Waiting();
     return port->Problem().empty();
   }));
+  EXPECT_EQ(port->Reconnects(), 1);
   port->Write("\x03");
   EXPECT_EQ(Receive(again, 1), "\x03");
   ::close(again);
