@@ -58,6 +58,7 @@ TEST_F(FindTest, GridSquareRecentresTheMap) {
   EXPECT_NEAR(st.maps.centre.lon, 77.0, 1e-6);
   EXPECT_EQ(st.maps.range, 64);
   st.maps.range = 2048;
+  st.core.ended = false;  // no map files here: the redraw gave up and ended the run
   Keys("OF[FM18ab{Enter}");
   EXPECT_EQ(st.maps.range, 512);
   EXPECT_NEAR(st.maps.centre.lon, 78.0 - 2.5 / 60, 1e-6);
