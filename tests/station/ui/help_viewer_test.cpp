@@ -120,7 +120,7 @@ TEST(NewUserHelp, ShowsTheFileUnderItsBannerAndWaitsForAKey) {
   v.tp.files.WriteLines("SYSTEM\\HELPNEW.sys", {"", "", "", " hello new user"});
   NewUserHelp(v.st);
   EXPECT_EQ(v.st.ui.screenName, "HELPNEW");
-  EXPECT_NE(v.Row(2).find(" SIMPLIFIED HELP FOR NEW USERS "), std::string::npos);
+  EXPECT_EQ(v.Row(2), "   SIMPLIFIED HELP FOR NEW USERS");
   EXPECT_EQ(v.Row(4), " hello new user");
   EXPECT_EQ(v.Row(25), " Hit any key to continue...");
   EXPECT_GE(v.tp.clock.Elapsed(), 20);   // no key: a menu's 20 s
