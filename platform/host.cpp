@@ -23,7 +23,7 @@ std::unique_ptr<PlatformHost> PlatformHost::Make(const PlatformOptions& o, std::
   }
 
   if (!o.headless) {
-    host->window = MakeSdlWindow(error);
+    host->window = MakeSdlWindow(error, o.title);
     if (!host->window) return nullptr;
     std::string fonts = LoadPcFonts();
     if (!fonts.empty()) {

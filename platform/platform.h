@@ -46,6 +46,7 @@ struct PlatformOptions {
   std::map<int, std::string> comOverrides;  // --comN SPEC
   AdapterCaps caps;
   bool mute = false;
+  std::string title = "vemo";            // the window's title
 };
 
 // Owns every piece and hands out the Platform view.

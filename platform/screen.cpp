@@ -65,7 +65,14 @@ bool Screen::SetTextRows(int rows) {
   } else {
     return false;
   }
-  if (curRow_ > rows_) curRow_ = rows_;
+  // As on the PC, a new text layout starts from a blank picture with the
+  // power-on palette.
+  for (Page& p : pages_) {
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+  }
+  std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
+  curRow_ = curCol_ = 1;
   ++generation_;
   return true;
 }

@@ -16,6 +16,7 @@ constexpr int16_t kAmplitude = 3000;    // a modest volume
 constexpr double kBellHz = 800;         // the PC's beep
 constexpr double kBellTicks = 0.25 * kTicksPerSecond;
 constexpr double kMinHz = 37;           // the lowest tone the PC makes; lower is a rest
+constexpr size_t kMaxQueued = 4096;     // tones waiting; more are dropped rather than hoarded
 
 class SilentSpeaker : public Speaker {
  public:
@@ -57,7 +58,7 @@ class SdlSpeaker : public Speaker {
     long samples = std::lround(ticks / kTicksPerSecond * kRate);
     if (samples <= 0) return;
     SDL_LockAudioDevice(device_);
-    queue_.push_back({hz >= kMinHz ? hz : 0, samples});
+    if (queue_.size() < kMaxQueued) queue_.push_back({hz >= kMinHz ? hz : 0, samples});
     SDL_UnlockAudioDevice(device_);
   }
 

@@ -86,8 +86,8 @@ class SdlWindow : public Window {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool Open(std::string& error) {
-    window_ = SDL_CreateWindow("vemo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+  bool Open(const std::string& title, std::string& error) {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
@@ -201,7 +201,7 @@ class SdlWindow : public Window {
 
 }  // namespace
 
-std::unique_ptr<Window> MakeSdlWindow(std::string& error) {
+std::unique_ptr<Window> MakeSdlWindow(std::string& error, const std::string& title) {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
@@ -216,7 +216,7 @@ std::unique_ptr<Window> MakeSdlWindow(std::string& error) {
     return nullptr;
   }
   auto w = std::make_unique<SdlWindow>();
-  if (!w->Open(error)) {
+  if (!w->Open(title, error)) {
     error += "; run with --headless";
     return nullptr;
   }

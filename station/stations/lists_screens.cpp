@@ -151,7 +151,7 @@ void ShowHeard(Station& s) {
   int row = 6;
   int i = s.ui.latestTop;
   if (i == 0) {  // the own station has no counts: its row stays empty
-    ++row;
+    Put(s, row++, 1, text::Spaces(80));
     ++i;
   }
   for (; i <= bottom; ++i, ++row) {

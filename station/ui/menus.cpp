@@ -95,7 +95,7 @@ std::string MenuPrompt(Station& s, const std::string& menuText) {
   key = text::Upper(key);
   if (key == "\r") key.clear();
   s.ui.lastCommand = key;
-  BlankRow(s, R);
+  Put(s, R, 1, text::Spaces(80));
   return key;
 }
 

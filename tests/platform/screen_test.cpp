@@ -400,3 +400,48 @@ TEST(ScreenFonts, PcFacesDrawTextAndBoxCharacters) {
   EXPECT_GT(fg, 0);
   EXPECT_GT(bg, 0);
 }
+
+TEST(ScreenModes, NewLayoutStartsBlankAndRefusalKeepsThePicture) {
+  Screen s({.rows43 = false});
+  s.SetPalette(6, 6);
+  s.PrintAt(2, 2, "KEEP");
+  s.PSet(3, 3, 9);
+  EXPECT_FALSE(s.SetTextRows(43));
+  EXPECT_EQ(s.RowText(2).substr(1, 4), "KEEP");
+  EXPECT_EQ(s.Point(3, 3), 9);
+  EXPECT_EQ(s.PaletteRgb(6), (std::array<uint8_t, 3>{0xAA, 0xAA, 0}));
+  EXPECT_TRUE(s.SetTextRows(25));
+  EXPECT_EQ(s.RowText(2), std::string(80, ' '));
+  EXPECT_EQ(s.Point(3, 3), 0);
+  EXPECT_EQ(s.PaletteRgb(6), (std::array<uint8_t, 3>{0xAA, 0x55, 0}));
+  s.PSet(3, 3, 9);
+  ASSERT_TRUE(s.SetMode(GraphicsMode::k640x200x16));
+  EXPECT_EQ(s.Point(3, 3), 0);
+}
+
+TEST(ScreenDraw, ArcThroughTheLowerHalf) {
+  // From 3.1 rad round to 0: the lower half of the circle (sun rays).
+  Screen s;
+  s.Circle(100, 100, 11, 14, 3.1, 0, 1);
+  EXPECT_EQ(s.Point(100, 111), 14);
+  EXPECT_EQ(s.Point(111, 100), 14);
+  EXPECT_EQ(s.Point(89, 100), 14);
+  EXPECT_EQ(s.Point(100, 89), 0);
+  for (int y = 0; y < 99; ++y)
+    for (int x = 0; x < 200; ++x) ASSERT_NE(s.Point(x, y), 14) << x << "," << y;
+}
+
+TEST(ScreenDraw, CursorMarkFitsItsCaptureBlock) {
+  // The map cursor: radius 4 at (4, 3) on the 350-line picture fills a 9 x 7 block.
+  Screen s;
+  s.Circle(4, 3, 4, 14);
+  EXPECT_EQ(s.Point(0, 3), 14);
+  EXPECT_EQ(s.Point(8, 3), 14);
+  EXPECT_EQ(s.Point(4, 0), 14);
+  EXPECT_EQ(s.Point(4, 6), 14);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (x > 8 || y > 6) {
+        ASSERT_EQ(s.Point(x, y), 0) << x << "," << y;
+      }
+}
