@@ -86,7 +86,15 @@ std::string PortBank::Configure(const std::string& settingsFile, const std::stri
                "\"");
       continue;
     }
-    wanted[n - 1] = Trim(t.substr(eq + 1));
+    std::string value = t.substr(eq + 1);
+    // A "#" after a blank starts a remark: "COM1 = /dev/ttyUSB0   # the TNC".
+    for (std::size_t h = value.find('#'); h != std::string::npos; h = value.find('#', h + 1)) {
+      if (h > 0 && (value[h - 1] == ' ' || value[h - 1] == '\t')) {
+        value.erase(h);
+        break;
+      }
+    }
+    wanted[n - 1] = Trim(value);
     if (wanted[n - 1].empty()) {
       addError(settingsFile + " line " + std::to_string(number) + ": no setting for COM" + std::to_string(n));
     }

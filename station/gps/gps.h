@@ -1,12 +1,28 @@
 // NMEA GPS input, port sharing and street-map output.
 #pragma once
 
+#include <string>
+
+struct Station;
+
 struct GpsState {
-  int offGps = 0;                 // auxiliary devices switched off (-1 on)
+  // Options of the SETUP GPS OPTNS menu
+  int ggaFlag = 0;              // take GGA sentences (-1 on)
+  int timeSyncFlag = 0;         // set the PC clock from the GPS (-1 on)
+  int offGps = 0;               // auxiliary devices switched off ("| OFF ") (-1 on)
+  int receiverOption = 0;       // GPS-receiver option (hidden MODES key P) (-1 on)
+  float lastGpsRead = 0;        // seconds since midnight of the last GPS read burst
+  float lastStreetsOutput = 0;  // seconds since midnight of the last street-map output
   bool timeSyncWaiting = false;   // the PC clock waits for the next GPS time
   bool nmeaLogOn = false;   // raw NMEA lines are being logged to LOGS (closed by a backup save)
 };
 
-struct Station;
+// GPS input the station core calls (do nothing until built).
+// One NMEA sentence from the auxiliary port; true when a fix was taken.
+bool DecodeNmea(Station& st, const std::string& line);
+// HSP cable: drop DTR to listen to the GPS on the TNC port, then raise it.
+void HspSwitch(Station& st);
+// Street-map position output on the auxiliary port.
+void WriteStreetsSentences(Station& st);
 // F8: makes the next GPS read, HSP switch and street-map output due now (not built yet).
 void MakeDevicesDue(Station& st);

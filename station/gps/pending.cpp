@@ -1,4 +1,7 @@
-// GPS functions other subsystems call before GPS input is built: they do nothing yet.
+// GPS input and street-map output: not built yet; these do nothing.
 #include "station/station.h"
 
+bool DecodeNmea(Station&, const std::string&) { return false; }
+void HspSwitch(Station&) {}
+void WriteStreetsSentences(Station&) {}
 void MakeDevicesDue(Station&) {}

@@ -35,6 +35,8 @@ struct MessageState {
 };
 
 struct Station;
+// Hour change: a time-tick line in the MAIL log (does nothing until built).
+void MailTimeTick(Station& st);
 // Message keys not built yet (they do nothing).
 void ShowBulletins(Station& st);     // B: the BLTNS screen
 void EraseMessages(Station& st);     // E: erase own lines

@@ -1,6 +1,7 @@
-// Message functions other subsystems call before messages are built: they do nothing yet.
+// Message traffic: not built yet; these do nothing.
 #include "station/station.h"
 
+void MailTimeTick(Station&) {}
 void ShowBulletins(Station&) {}
 void EraseMessages(Station&) {}
 void KillMessages(Station&) {}

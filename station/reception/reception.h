@@ -81,6 +81,7 @@ bool CaptureDxMail(Station& st, const std::string& line);   // DX mail-list line
 void DxClusterLine(Station& st, std::string& line, int E, std::string& text,
                    const std::string& pathText, std::string& reportRecord);
 std::string ParseArnav(Station& st, std::string& line, int E);   // returns the derived line
+void SortDxList(Station& st);   // DX mail list, sorted by the receive watchdog in DX-cluster mode
 void RemoteWeather(Station& st, const std::string& line, int E, std::string& reportRecord);
 
 // DX cluster, NWS data and the digipeat check (not built yet; they do nothing).

@@ -3,7 +3,19 @@
 
 #include <string>
 
+struct Station;
+
 struct TransmitState {
+  // Modes switched from the SETUP MODES menu (more below)
+  int gameFlag = 0;             // game mode (-1 on)
+  int gridFilter = 0;           // grid-square filter (-1 on)
+  float dutyCycle = 0;          // meteor-scatter transmit duty cycle, percent
+  float beamHeading = 0;        // meteor-scatter beam heading, degrees
+  float txPower = 0;            // meteor-scatter transmitter power, watts
+  // Switched by the new-user setup
+  int QueryCount = 0;           // "?APRS?" queries still to send once the TNC is up
+  float posInterval = 0;        // current own position interval, seconds
+
   // Schedule (seconds since midnight); moved by queries from other stations
   float NextPositionTime = 0;   // next own position report
   float NextStatusTime = 0;     // next status (beacon) report
@@ -22,7 +34,12 @@ struct TransmitState {
   float spaceDigiTimer = 0;     // space-digipeat timer, 0 = clear (ARMED)
 };
 
-struct Station;
+// Transmit timing the station core calls (do nothing until built).
+void TransmitTick(Station& st);      // housekeeping: schedule, ClockRebase, due reports
+void NetCycle(Station& st);          // housekeeping: net-control cycle re-transmission
+void ChannelLoadMeter(Station& st);  // housekeeping, every 15 s
+void MeteorDuties(Station& st);      // housekeeping: further transmit timing, meteor scatter
+void ClearGameCounters(Station& st); // game mode switched on
 
 // The transmit flags status line (row TextRows-1); redrawn after every switch change.
 void TransmitFlagsLine(Station& st);

@@ -1,5 +1,16 @@
-// Weather, DF and telemetry functions other subsystems call: they do nothing yet.
+// Weather station and DF unit reads: not built yet; these do nothing.
 #include "station/station.h"
+
+void ReadWxStation(Station&) {}
+void ReadDfUnit(Station&) {}
+void DfSignalRead(Station&) {}
+void CancelBeamHeading(Station&) {}
+
+void WxStationColour(Station&, const std::string&, int&) {}
+void DrawDfPlots(Station&) {}
+void DrawDfBearing(Station&, const std::string&, double, double, int) {}
+void DfCoveragePlot(Station&, char) {}
+void FadingDfDisplay(Station&) {}
 
 void NextWxStation(Station&) {}
 void WxAlarmScreen(Station&) {}

@@ -13,12 +13,11 @@
 #include "platform/serial.h"
 #include "platform/serial_host.h"
 #include "platform/tnc_pty.h"
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
 
-using testing::StepClock;
 
 // Moves characters between the two sides until `done` holds, waiting on the
 // descriptors (never a fixed sleep); false when it never does.
@@ -32,7 +31,7 @@ bool PumpUntil(PtyTnc& tnc, SerialPort& port, const std::function<bool()>& done)
   return false;
 }
 
-std::unique_ptr<PtyTnc> MakeTnc(StepClock& clock, const std::string& capture) {
+std::unique_ptr<PtyTnc> MakeTnc(VirtualClock& clock, const std::string& capture) {
   SimTncOptions options;
   options.fast = true;
   auto tnc = std::make_unique<PtyTnc>(std::make_unique<SimTncPort>(clock, ParseCapture(capture), options));
@@ -56,7 +55,7 @@ class DevicePortTest : public ::testing::Test {
     std::filesystem::create_symlink(tnc.SlavePath(), link_);
   }
 
-  StepClock clock_;
+  VirtualClock clock_;
   std::string dir_, link_;
 };
 
@@ -139,9 +138,11 @@ TEST_F(DevicePortTest, LostDeviceIsReportedAndFoundAgain) {
   clock_.Advance(kRetrySeconds / 2);
   EXPECT_EQ(port->Waiting(), 0);
   EXPECT_EQ(port->Problem(), "COM1 lost, retrying");
+  EXPECT_EQ(port->Reconnects(), 0);
   clock_.Advance(kRetrySeconds / 2);
   port->Waiting();
   EXPECT_EQ(port->Problem(), "");
+  EXPECT_EQ(port->Reconnects(), 1);
   port->Write("\x03");
   std::string got;
   ASSERT_TRUE(PumpUntil(*again, *port, [&] {
@@ -156,7 +157,7 @@ TEST_F(DevicePortTest, MissingDeviceKeepsTrying) {
   ASSERT_NE(port, nullptr) << error;
   port->SetName("COM2");
   EXPECT_FALSE(port->Open(4800));
-  EXPECT_EQ(port->Problem(), "COM2 not ready, retrying");
+  EXPECT_EQ(port->Problem(), "COM2 down, retrying");
   EXPECT_EQ(port->Waiting(), 0);
   auto tnc = MakeTnc(clock_, "");
   std::filesystem::create_symlink(tnc->SlavePath(), dir_ + "/ttyNOTHERE");
@@ -176,13 +177,22 @@ TEST_F(DevicePortTest, RefusesWhatIsNoSerialDeviceOrSpeed) {
   ASSERT_NE(port, nullptr);
   port->SetName("COM1");
   EXPECT_FALSE(port->Open(9600));
-  EXPECT_NE(port->Problem().find("is not a serial device"), std::string::npos) << port->Problem();
+  EXPECT_EQ(port->Problem(), "COM1 not serial");
+
+  if (::geteuid() != 0) {  // the superuser may open anything
+    std::string locked = dir_ + "/ttyLOCKED";
+    ::close(::creat(locked.c_str(), 0000));
+    auto denied = MakePort(locked, "/", clock_, error);
+    denied->SetName("COM1");
+    EXPECT_FALSE(denied->Open(9600));
+    EXPECT_EQ(denied->Problem(), "COM1 not permitted");
+  }
 
   auto tnc = MakeTnc(clock_, "");
   auto odd = MakePort(tnc->SlavePath(), "/", clock_, error);
   odd->SetName("COM1");
   EXPECT_FALSE(odd->Open(1234));
-  EXPECT_EQ(odd->Problem(), "COM1 cannot run at 1234 baud");
+  EXPECT_EQ(odd->Problem(), "COM1 bad baud 1234");
   clock_.Advance(kRetrySeconds * 3);
   EXPECT_EQ(odd->Waiting(), 0);
 }

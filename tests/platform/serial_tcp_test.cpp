@@ -11,12 +11,11 @@
 
 #include "platform/serial.h"
 #include "platform/serial_host.h"
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
 
-using testing::StepClock;
 
 class Listener {
  public:
@@ -73,7 +72,7 @@ std::string Receive(int fd, std::size_t want) {
 }
 
 TEST(TcpPortTest, CarriesBytesAndSurvivesTheFarEndGoing) {
-  StepClock clock;
+  VirtualClock clock;
   Listener server;
   std::string error;
   auto port = MakePort("tcp:127.0.0.1:" + std::to_string(server.Port()), "/", clock, error);
@@ -114,13 +113,34 @@ TEST(TcpPortTest, CarriesBytesAndSurvivesTheFarEndGoing) {
     port->Waiting();
     return port->Problem().empty();
   }));
+  EXPECT_EQ(port->Reconnects(), 1);
   port->Write("\x03");
   EXPECT_EQ(Receive(again, 1), "\x03");
   ::close(again);
 }
 
+TEST(TcpPortTest, FindsTheServerUnderAnyAddressOfTheName) {
+  // The listener takes 127.0.0.1 only; "localhost" may name ::1 first.
+  VirtualClock clock;
+  Listener server;
+  std::string error;
+  auto port = MakePort("tcp:localhost:" + std::to_string(server.Port()), "/", clock, error);
+  ASSERT_NE(port, nullptr) << error;
+  port->Open(9600);
+  port->Write("x");
+  int peer = -1;
+  ASSERT_TRUE(Until(*port, [&] {
+    port->Waiting();
+    if (peer < 0) peer = server.Accept();
+    return peer >= 0 && port->WaitFd() >= 0;
+  }));
+  EXPECT_EQ(Receive(peer, 1), "x");
+  EXPECT_EQ(port->Problem(), "");
+  ::close(peer);
+}
+
 TEST(TcpPortTest, RefusedConnectionKeepsRetryingWithoutHarm) {
-  StepClock clock;
+  VirtualClock clock;
   int freePort;
   {
     Listener probe;
@@ -135,14 +155,14 @@ TEST(TcpPortTest, RefusedConnectionKeepsRetryingWithoutHarm) {
     port->Waiting();
     return !port->Problem().empty();
   }));
-  EXPECT_EQ(port->Problem(), "COM1 not ready, retrying");
+  EXPECT_EQ(port->Problem(), "COM1 down, retrying");
   port->Write("\x03");
   EXPECT_EQ(port->Read(), "");
   for (int i = 0; i < 5; ++i) {
     clock.Advance(kRetrySeconds);
     port->Waiting();
   }
-  EXPECT_EQ(port->Problem(), "COM1 not ready, retrying");
+  EXPECT_EQ(port->Problem(), "COM1 down, retrying");
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "platform/window.h"
@@ -155,4 +157,34 @@ TEST(SdlSpeaker, MutedIsSilent) {
   speaker->Bell();
   EXPECT_EQ(speaker->Pending(), 0);
   EXPECT_FALSE(note.empty());
+}
+
+TEST(SdlWindow, HostPlatformReadsKeysTypedInItsWindow) {
+  EnvGuard driver("SDL_VIDEODRIVER", "offscreen");
+  char tmpl[] = "/tmp/vemo-test-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  pf::PlatformOptions o;
+  o.home = tmpl;
+  o.virtualClock = true;
+  o.mute = true;
+  o.title = "window test";
+  std::string error;
+  auto host = pf::PlatformHost::Make(o, error);
+  if (!host) {
+    rmdir(tmpl);
+    GTEST_SKIP() << "no window here: " << error;
+  }
+  pf::Platform& pf = host->pf();
+  ASSERT_NE(pf.window, nullptr);
+  pf.screen.PrintAt(1, 1, "HELLO");
+  PushKey(SDLK_F2, KMOD_NONE);
+  // Reading a key pumps the window first.
+  EXPECT_EQ(pf.keys.ReadKey(), ExtendedKey(pf::scan::F2));
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  pf.Idle(1);
+  EXPECT_TRUE(pf.quitRequested);
+  host.reset();
+  rmdir(tmpl);
 }

@@ -32,6 +32,10 @@ struct TestPlatform {
   void Keys(const std::string& script);
   // Rebuilds the screen for another adapter.
   void SetCaps(const pf::AdapterCaps& caps) { screen = pf::Screen(caps); }
+  // Every text row of the drawing page, joined with newlines, and whether
+  // `text` stands anywhere in it (within one row).
+  std::string ScreenText() const;
+  bool ScreenShows(const std::string& text) const;
   // The host path of a file in the station directory.
   std::string Path(const std::string& dosName) const { return files.Resolve(dosName); }
 
