@@ -1,6 +1,44 @@
 // NMEA GPS input, port sharing and street-map output.
 #pragma once
 
+#include <string>
+
+struct Station;
+
 struct GpsState {
+  // Options of the SETUP GPS OPTNS menu
+  int ggaFlag = 0;              // take GGA sentences (-1 on)
+  int timeSyncFlag = 0;         // set the PC clock from the GPS (-1 on)
+  int offGps = 0;               // auxiliary devices switched off ("| OFF ") (-1 on)
+  int receiverOption = 0;       // GPS-receiver option (hidden MODES key P) (-1 on)
+  float lastGpsRead = 0;        // seconds since midnight of the last GPS read burst
+  float lastStreetsOutput = 0;  // seconds since midnight of the last street-map output
   bool nmeaLogOn = false;   // raw NMEA lines are being logged to LOGS (closed by a backup save)
+  // A GPS record of another station waiting for its second sentence line
+  int pendingStation = -1;      // position-list slot, -1 none
+  std::string pendingRecord;    // the record being completed
+  float pendingTime = 0;        // s since midnight it was started, 0 none
+  // Set by the NMEA decoder when the core's deferred update must be merged now
+  bool applyDeferredNow = false;
+  // The TNC port's DTR line is dropped (the shared port listens to the GPS)
+  bool tncDtrLow = false;
 };
+
+// GPS input the station core calls (do nothing until built).
+// One NMEA sentence from the auxiliary port; true when a fix was taken.
+bool DecodeNmea(Station& st, const std::string& line);
+// HSP cable: drop DTR to listen to the GPS on the TNC port, then raise it.
+void HspSwitch(Station& st);
+// Street-map position output on the auxiliary port.
+void WriteStreetsSentences(Station& st);
+
+// GPS input reception calls.
+// Decodes one sentence beginning at column E+1 of a received line (E = 0 for a bare sentence).
+void DecodeNmea(Station& st, std::string& line, int E, const std::string& sourceKey,
+                std::string& reportRecord);
+// The GGA-body test: may put "$GPGGA," in front of the information field; true when it did.
+bool TestGgaBody(Station& st, std::string& line, int E);
+// Clears the port flags of the own GPS before one of its sentences is decoded.
+void ClearGpsPortFlags(Station& st);
+// Sends a station's updated position to the street-map program on the second port.
+void WriteStreetsSentences(Station& st, int slot);

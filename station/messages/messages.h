@@ -33,3 +33,9 @@ struct MessageState {
   int bulletinCount = 0;
   bool newBulletin = false;
 };
+
+struct Station;
+// Hour change: a time-tick line in the MAIL log (does nothing until built).
+void MailTimeTick(Station& st);
+// Decodes a message, acknowledgement or bulletin (":" at info 10).
+void ReceiveMessage(Station& st, std::string& line, int E, const std::string& sourceKey);

@@ -9,3 +9,4 @@ bool CaptureDxMail(Station&, const std::string&) { return false; }
 void DxClusterLine(Station&, std::string&, int, std::string&, const std::string&, std::string&) {}
 std::string ParseArnav(Station&, std::string&, int) { return {}; }
 void RemoteWeather(Station&, const std::string&, int, std::string&) {}
+void SortDxList(Station&) {}

@@ -10,11 +10,14 @@
 struct Station;
 
 constexpr int kMaxLineLength = 128;          // longer received lines are only labelled "Long"
-constexpr std::string_view kDefaultSsidSymbols = "aBfbYX's>SOjRkv";  // SSIDs 1..15
 
 struct ReceptionState {
-  // Symbol code per SSID for compressed reports (character n for SSID n)
-  std::string SsidSymbolTable{kDefaultSsidSymbols};
+  // FILTERS menu switches (-1 on, 0 off)
+  int junkFilter = 0;         // raw lines with control characters are not echoed
+  int hfGateFilter = 0;       // packets through a "GATE" are dropped
+  int posFilter = 0;          // fine position filter (30 ft) and every WX/DF report kept
+  int otherBcnsFilter = 0;    // every destination accepted
+  unsigned randomSeed = 12345; // for the query answer delays
   float lastPingTime = -1000;   // s since midnight of the last ping alert
 
   // Header parse of the line in hand
@@ -42,6 +45,13 @@ std::string ProcessLine(Station& st, const std::string& line);
 // CurrentIndex, LatestIndex and the position-update flag.
 void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::string& derivedLine,
               int& length);
+// The dispatch after an accepted header: queries, pings, weather data, the
+// LATEST and header lists, messages, objects, GPS sentences and reports.
+// `length` is the line length the LATEST comparison uses.
+void DispatchReport(Station& st, std::string& line, std::string& reportRecord,
+                    std::string& derivedLine, int& length);
+// Stores a line in the view ring and processes it and every follow-on line.
+void ReceiveLine(Station& st, const std::string& line);
 // Header parse: sets st.rx.AcceptCode, sourceKey, destPrefix, s, E and KindLabel.
 int ParseHeader(Station& st, const std::string& line);
 // Reschedules the own transmissions after a "?APRS?" query (factor 1 from reception).
@@ -74,4 +84,5 @@ bool CaptureDxMail(Station& st, const std::string& line);   // DX mail-list line
 void DxClusterLine(Station& st, std::string& line, int E, std::string& text,
                    const std::string& pathText, std::string& reportRecord);
 std::string ParseArnav(Station& st, std::string& line, int E);   // returns the derived line
+void SortDxList(Station& st);   // DX mail list, sorted by the receive watchdog in DX-cluster mode
 void RemoteWeather(Station& st, const std::string& line, int E, std::string& reportRecord);
