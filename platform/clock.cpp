@@ -52,8 +52,8 @@ int DaysIn(int month, int year) {
 // ---- RealClock ----
 
 float RealClock::Timer() {
-  std::tm tm = LocalTm(HostNow() + offset_);
   double whole = HostNow() + offset_;
+  std::tm tm = LocalTm(whole);
   double frac = whole - std::floor(whole);
   double t = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + frac;
   if (t >= kDay) t = 0;  // leap second

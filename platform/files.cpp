@@ -65,23 +65,35 @@ std::string MatchEntry(const std::string& dir, const std::string& name) {
   return found.empty() ? name : found;
 }
 
-// DOS wildcard match, any case: "*" any run, "?" one character; a pattern
-// ending ".*" also takes names without an extension, as DIR does.
-bool WildMatch(const char* p, const char* s) {
+// Glob match, any case: "*" any run, "?" one character.
+bool Glob(const char* p, const char* s) {
   for (; *p; ++p, ++s) {
     if (*p == '*') {
       while (p[1] == '*') ++p;
       if (!p[1]) return true;
       for (; *s; ++s)
-        if (WildMatch(p + 1, s)) return true;
-      return WildMatch(p + 1, s);
+        if (Glob(p + 1, s)) return true;
+      return Glob(p + 1, s);
     }
-    if (!*s) return std::strcmp(p, ".*") == 0 || std::strcmp(p, ".") == 0;
+    if (!*s) return false;
     if (*p != '?' && std::toupper(static_cast<unsigned char>(*p)) !=
                          std::toupper(static_cast<unsigned char>(*s)))
       return false;
   }
   return *s == '\0';
+}
+
+// DOS pattern match: as a glob, except that "NAME.*" also takes a name
+// without an extension and "NAME." takes only names without one, as DIR does.
+bool DosMatch(const std::string& pattern, const std::string& name) {
+  bool noExt = name.find('.') == std::string::npos;
+  size_t n = pattern.size();
+  if (n >= 2 && pattern.compare(n - 2, 2, ".*") == 0) {
+    if (Glob(pattern.c_str(), name.c_str())) return true;
+    return noExt && Glob(pattern.substr(0, n - 2).c_str(), name.c_str());
+  }
+  if (n >= 1 && pattern[n - 1] == '.') return noExt && Glob(pattern.substr(0, n - 1).c_str(), name.c_str());
+  return Glob(pattern.c_str(), name.c_str());
 }
 
 bool WriteFully(int fd, const std::string& data) {
@@ -278,7 +290,7 @@ std::vector<std::string> Files::List(const std::string& dosPattern) const {
     if (n == "." || n == ".." || n[0] == '.') continue;  // hidden and our temporaries
     struct stat st;
     if (::stat((dir + "/" + n).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (WildMatch(pattern.c_str(), n.c_str())) names.push_back(n);
+    if (DosMatch(pattern, n)) names.push_back(n);
   }
   ::closedir(d);
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -2,8 +2,9 @@
 // "\CFIG71.VEM", "MAPS\OHIO.MAP", any case) resolved inside the station
 // directory: backslashes are path separators, names match existing files and
 // folders case-insensitively, and the "root directory of the current drive"
-// is the station directory itself. A name never leaves the station directory
-// unless the user typed an absolute path or "..".
+// is the station directory itself (so is a drive, "C:\"). A name never leaves
+// the station directory unless the user typed an absolute host path (leading
+// "/") or "..". "NAME." is "NAME", as DOS drops an empty extension.
 #pragma once
 
 #include <string>
@@ -33,8 +34,9 @@ class Files {
   bool Remove(const std::string& dosName) const;
   bool MakeDir(const std::string& dosName) const;
 
-  // Names (not paths) of the entries matching a DOS pattern such as
-  // "BAKS\*.BK" or "*.HST", sorted.
+  // Names (not paths) of the files matching a DOS pattern such as
+  // "BAKS\*.BK" or "*.HST", in any case, sorted; "*.*" takes names without
+  // an extension too, "*." only those. Folders and hidden files are left out.
   std::vector<std::string> List(const std::string& dosPattern) const;
 
   // Runs the user's shell in the station directory (FILE DOS); returns its

@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -151,6 +152,9 @@ std::string ReadPsfFont(const std::string& path, PcFont& font) {
     size_t g = static_cast<size_t>(code);
     if (hasTable) {
       auto it = byUnicode.find(kCp437[code]);
+      // The pointing triangles go by two names.
+      if (it == byUnicode.end() && code == 0x10) it = byUnicode.find(0x25B6);
+      if (it == byUnicode.end() && code == 0x11) it = byUnicode.find(0x25C0);
       if (it == byUnicode.end()) {
         // No such face in this font: leave it blank rather than show a
         // character from another code page.
@@ -159,6 +163,7 @@ std::string ReadPsfFont(const std::string& path, PcFont& font) {
       g = it->second;
     }
     if (code == 0 || g >= glyphs) continue;
+    font.have[code] = true;
     for (size_t r = 0; r < height; ++r)
       font.rows[code * height + r] = u8(headerSize + g * charSize + r);
   }
@@ -166,15 +171,30 @@ std::string ReadPsfFont(const std::string& path, PcFont& font) {
 }
 
 std::string LoadPcFontsFrom(const std::string& folder) {
-  static const char* kFaces14[] = {"Uni2-VGA14.psf.gz", "Lat15-VGA14.psf.gz", "Uni1-VGA14.psf.gz"};
-  static const char* kFaces8[] = {"Uni2-VGA8.psf.gz", "Lat15-VGA8.psf.gz", "Uni1-VGA8.psf.gz"};
+  // The first face has true double-line box characters; the others fill in
+  // the codes it lacks.
+  static const char* kFaces14[] = {"FullGreek-VGA14.psf.gz", "Uni2-VGA14.psf.gz",
+                                   "Lat15-VGA14.psf.gz"};
+  static const char* kFaces8[] = {"FullGreek-VGA8.psf.gz", "Uni2-VGA8.psf.gz",
+                                  "Lat15-VGA8.psf.gz"};
   std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   auto load = [&](const char* const* faces, int wantHeight) -> std::unique_ptr<PcFont> {
+    std::unique_ptr<PcFont> merged;
     for (size_t i = 0; i < 3; ++i) {
-      auto f = std::make_unique<PcFont>();
-      if (ReadPsfFont(dir + faces[i], *f).empty() && f->height == wantHeight) return f;
+      PcFont f;
+      if (!ReadPsfFont(dir + faces[i], f).empty() || f.height != wantHeight) continue;
+      if (!merged) {
+        merged = std::make_unique<PcFont>(std::move(f));
+        continue;
+      }
+      for (int code = 1; code < 256; ++code) {
+        if (merged->have[code] || !f.have[code]) continue;
+        std::copy_n(f.Glyph(static_cast<unsigned char>(code)), wantHeight,
+                    merged->rows.begin() + code * wantHeight);
+        merged->have[code] = true;
+      }
     }
-    return nullptr;
+    return merged;
   };
   auto f14 = load(kFaces14, 14);
   auto f8 = load(kFaces8, 8);

@@ -12,6 +12,7 @@ namespace pf {
 struct PcFont {
   int height = 0;                  // pixel rows per character
   std::vector<uint8_t> rows;       // 256 * height bytes, bit 7 = leftmost pixel
+  std::array<bool, 256> have{};    // the font has a face for this code
   const uint8_t* Glyph(unsigned char code) const { return rows.data() + code * height; }
 };
 

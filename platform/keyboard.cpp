@@ -18,11 +18,13 @@ std::string ExtendedKey(int scanCode) {
 }
 
 bool Keyboard::KeyWaiting() {
+  if (onPoll) onPoll();
   Pump();
   return !queue_.empty();
 }
 
 std::string Keyboard::ReadKey() {
+  if (onPoll) onPoll();
   Pump();
   if (queue_.empty()) return "";
   std::string k = queue_.front();
@@ -148,6 +150,8 @@ ScriptKeyboard::ScriptKeyboard(Clock& clock, std::vector<ScriptEntry> script) : 
 }
 
 void ScriptKeyboard::Append(std::vector<ScriptEntry> more) {
+  // A wait appended to a used-up script counts from when it is reached.
+  if (script_.empty()) chained_ = false;
   for (auto& e : more) script_.push_back(std::move(e));
 }
 
@@ -163,18 +167,21 @@ void ScriptKeyboard::Pump() {
     if (!e.key.empty()) {
       queue_.push_back(e.key);
       script_.pop_front();
+      chained_ = false;
       continue;
     }
-    // A wait: it begins when the keys before it have all been read.
+    // A wait begins when the keys before it have all been read, or, right
+    // after another wait, where that one ended.
     if (!waiting_) {
       if (!queue_.empty()) return;
       waiting_ = true;
-      waitUntil_ = Now() + e.wait;
+      waitUntil_ = (chained_ ? waitUntil_ : Now()) + e.wait;
     }
     // A small allowance so a wait of N seconds ends after N seconds even
     // when the clock's arithmetic rounds.
     if (Now() + 1e-9 < waitUntil_) return;
     waiting_ = false;
+    chained_ = true;
     script_.pop_front();
   }
 }

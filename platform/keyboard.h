@@ -18,6 +18,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ class Keyboard {
   // Seconds from `now` until a key will be waiting; 0 when one waits now,
   // negative when none will ever come (script used up, no host input).
   virtual double SecondsUntilKey() { return queue_.empty() ? -1 : 0; }
+  // Called before every look at the queue; the host platform hangs its
+  // window refresh here so the picture and the typed keys stay current.
+  std::function<void()> onPoll;
 
  protected:
   virtual void Pump() {}
@@ -87,7 +91,8 @@ class ScriptKeyboard : public Keyboard {
   Clock& clock_;
   std::deque<ScriptEntry> script_;
   bool waiting_ = false;   // the wait at the front of the script has begun
-  double waitUntil_ = 0;   // Now() at which that wait ends
+  double waitUntil_ = 0;   // Now() at which that wait ends (or the last one ended)
+  bool chained_ = false;   // the last script entry taken was a wait
 };
 
 }  // namespace pf

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace pf {
@@ -19,20 +20,41 @@ constexpr double kMaxRealSlice = 0.010;  // seconds
 }  // namespace
 
 void Platform::Idle(double maxSeconds) {
-  if (maxSeconds < 0) maxSeconds = 0;
+  if (!(maxSeconds > 0)) maxSeconds = 0;
   if (clock.IsVirtual()) {
+    // Nothing happens between events on a virtual clock, so go straight to
+    // the next one: a scripted key or a line the TNC stand-in will send.
     double step = maxSeconds;
     double key = keys.SecondsUntilKey();
     if (key >= 0) step = std::min(step, key);
+    for (int n = 1; n <= 4; ++n) {
+      SerialPort* port = ports.Com(n);
+      if (!port) continue;
+      double data = port->SecondsUntilData();
+      if (data >= 0) step = std::min(step, data);
+    }
     step = std::max(step, kMinVirtualStep);
     static_cast<VirtualClock&>(clock).Advance(step);
+    Refresh();
     return;
   }
+
   Refresh();
   if (keys.KeyWaiting() || quitRequested) return;
   double slice = std::min(maxSeconds, kMaxRealSlice);
   std::vector<pollfd> fds;
-  int timeoutMs = static_cast<int>(slice * 1000 + 0.5);
+  for (int n = 1; n <= 4; ++n) {
+    SerialPort* port = ports.Com(n);
+    if (!port) continue;
+    double data = port->SecondsUntilData();
+    if (data == 0) return;  // something to read already
+    if (data > 0) slice = std::min(slice, data);
+    int fd = port->WaitFd();
+    if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+  }
+  // Sleep in the kernel until a port has input or the slice is over; the
+  // window is looked at again at least every slice.
+  int timeoutMs = static_cast<int>(std::ceil(slice * 1000));
   if (timeoutMs < 1) timeoutMs = 1;
   if (fds.empty()) {
     clock.Sleep(timeoutMs / 1000.0);
@@ -45,7 +67,12 @@ void Platform::Idle(double maxSeconds) {
 void Platform::Refresh() {
   if (!window) return;
   window->Present(screen);
-  window->Pump(keys, quitRequested);
+  if (windowKeys) {
+    window->Pump(keys, quitRequested);
+  } else {
+    Keyboard ignored;
+    window->Pump(ignored, quitRequested);
+  }
 }
 
 }  // namespace pf

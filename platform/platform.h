@@ -25,6 +25,7 @@ struct Platform {
   Files& files;
   Window* window = nullptr;  // none when headless
   bool quitRequested = false;  // the window was closed
+  bool windowKeys = true;      // false: keys typed in the window are ignored (scripted run)
 
   // Sleeps until a key or port data arrives, or `maxSeconds` pass. On the
   // virtual clock it moves time straight to the next key, the next line the
@@ -45,11 +46,13 @@ struct PlatformOptions {
   std::map<int, std::string> comOverrides;  // --comN SPEC
   AdapterCaps caps;
   bool mute = false;
+  std::string title = "vemo";            // the window's title
 };
 
 // Owns every piece and hands out the Platform view.
 class PlatformHost {
  public:
+  PlatformHost() = default;
   // Builds the host platform; on failure returns nullptr and sets `error`.
   static std::unique_ptr<PlatformHost> Make(const PlatformOptions& options, std::string& error);
   Platform& pf() { return *view_; }

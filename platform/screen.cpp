@@ -65,7 +65,14 @@ bool Screen::SetTextRows(int rows) {
   } else {
     return false;
   }
-  if (curRow_ > rows_) curRow_ = rows_;
+  // As on the PC, a new text layout starts from a blank picture with the
+  // power-on palette.
+  for (Page& p : pages_) {
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+  }
+  std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
+  curRow_ = curCol_ = 1;
   ++generation_;
   return true;
 }
@@ -186,13 +193,15 @@ void Screen::Circle(int cx, int cy, int radius, int colour, double startAngle, d
   e = std::fmod(e, kTwoPi);
   if (e == 0 && endAngle != 0) e = kTwoPi;
 
+  // Half a pixel's worth of angle, so the arc's end points are drawn.
+  double tol = 0.5 / std::max({a, b, 1});
   auto inArc = [&](int x, int y) {
     if (full) return true;
     double ang = std::atan2(static_cast<double>(-y) / std::max(b, 1),
                             static_cast<double>(x) / std::max(a, 1));
     if (ang < 0) ang += kTwoPi;
-    if (s <= e) return ang >= s - 1e-9 && ang <= e + 1e-9;
-    return ang >= s - 1e-9 || ang <= e + 1e-9;
+    if (s <= e) return (ang >= s - tol && ang <= e + tol) || ang >= kTwoPi - tol + s;
+    return ang >= s - tol || ang <= e + tol;
   };
   auto plot4 = [&](int x, int y) {
     const int pts[4][2] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}};

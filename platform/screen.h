@@ -38,9 +38,11 @@ class Screen {
  public:
   explicit Screen(AdapterCaps caps = {});
 
-  // Mode and pages. Each returns false when the adapter refuses.
+  // Mode and pages. Each returns false when the adapter refuses. A mode or
+  // row-count change clears both pages and resets the palette, as on the PC;
+  // a refused one changes nothing.
   bool SetMode(GraphicsMode mode);
-  bool SetTextRows(int rows);          // 25 or 43
+  bool SetTextRows(int rows);          // 25 or 43 (43 only on the 350-line picture)
   bool SetPages(int drawPage, int visiblePage);
   // Palette register `reg` (0..15) := colour value `value` (0..63, EGA rgbRGB).
   void SetPalette(int reg, int value);

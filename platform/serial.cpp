@@ -59,15 +59,9 @@ std::unique_ptr<SerialPort> MakePort(const std::string& spec, const std::string&
       error = "expected tcp:HOST:PORT, got \"" + s + "\"";
       return nullptr;
     }
-    auto p = MakeTcpPort(host, port, clock);
-    if (!p) error = "TCP ports are not available";
-    return p;
+    return MakeTcpPort(host, port, clock);
   }
-  if (!s.empty() && s[0] == '/') {
-    auto p = MakeDevicePort(s, clock);
-    if (!p) error = "serial devices are not available";
-    return p;
-  }
+  if (!s.empty() && s[0] == '/') return MakeDevicePort(s, clock);
   error = "unknown port setting \"" + s + "\"";
   return nullptr;
 }
@@ -92,7 +86,15 @@ std::string PortBank::Configure(const std::string& settingsFile, const std::stri
                "\"");
       continue;
     }
-    wanted[n - 1] = Trim(t.substr(eq + 1));
+    std::string value = t.substr(eq + 1);
+    // A "#" after a blank starts a remark: "COM1 = /dev/ttyUSB0   # the TNC".
+    for (std::size_t h = value.find('#'); h != std::string::npos; h = value.find('#', h + 1)) {
+      if (h > 0 && (value[h - 1] == ' ' || value[h - 1] == '\t')) {
+        value.erase(h);
+        break;
+      }
+    }
+    wanted[n - 1] = Trim(value);
     if (wanted[n - 1].empty()) {
       addError(settingsFile + " line " + std::to_string(number) + ": no setting for COM" + std::to_string(n));
     }
@@ -137,9 +139,5 @@ std::string PortBank::Spec(int n) const {
   if (n < 1 || n > kPortCount) return {};
   return specs_[n - 1];
 }
-
-// Host backends come in the next change; until then only the stand-in exists.
-std::unique_ptr<SerialPort> MakeDevicePort(const std::string&, Clock&) { return nullptr; }
-std::unique_ptr<SerialPort> MakeTcpPort(const std::string&, const std::string&, Clock&) { return nullptr; }
 
 }  // namespace pf

@@ -11,7 +11,8 @@
 //   COM3 = tcp:localhost:8001         a TCP connection (serial server, TNC)
 //   COM4 = none                       absent
 // COM names are taken in any case, blanks around "=" are optional. Blank lines
-// and lines starting with "#" are ignored. A COM name not listed is absent.
+// and lines starting with "#" are ignored, as is the rest of a line from a "#"
+// that follows a blank. A COM name not listed is absent.
 // The stand-in's options are described in platform/tnc_sim.h.
 #pragma once
 
@@ -46,6 +47,9 @@ class SerialPort {
   virtual double SecondsUntilData() { return Waiting() > 0 ? 0 : -1; }
   // A host file descriptor to sleep on while idle, or -1.
   virtual int WaitFd() const { return -1; }
+  // How often the port came back after being lost; when it changes, the
+  // device behind it may have restarted and want initialising again.
+  virtual int Reconnects() const { return 0; }
   // The TNC stand-in has played all of its capture and the station has read it.
   virtual bool Drained() const { return false; }
 

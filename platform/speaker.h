@@ -3,6 +3,8 @@
 // here ever blocks the program.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace pf {
@@ -32,5 +34,10 @@ class RecordingSpeaker : public Speaker {
   std::vector<ToneRequest> tones;
   int bells = 0;
 };
+
+// The host's sound device playing square waves in the background. When
+// `mute` is set or no device opens, the speaker stays silent (and `note`, if
+// given, says why).
+std::unique_ptr<Speaker> MakeSdlSpeaker(bool mute, std::string* note = nullptr);
 
 }  // namespace pf

@@ -46,7 +46,7 @@ std::vector<std::string> Words(const std::string& s, const char* separators) {
 
 // The commands with a meaning here, with the shortest abbreviation the TNC
 // takes (TNC commands may be cut down to any prefix of at least that length).
-enum class Cmd { kOther, kMyCall, kMyAlias, kUnproto, kConverse, kBeacon, kBtext, kEcho, kAutoLf };
+enum class Cmd { kOther, kMyCall, kMyAlias, kUnproto, kConverse, kBeacon, kBtext, kEcho, kAutoLf, kBkOnDel };
 struct CmdName {
   const char* name;
   std::size_t minimum;
@@ -56,6 +56,7 @@ constexpr CmdName kCommands[] = {
     {"MYCALL", 2, Cmd::kMyCall},   {"MYALIAS", 3, Cmd::kMyAlias}, {"UNPROTO", 1, Cmd::kUnproto},
     {"CONVERSE", 4, Cmd::kConverse}, {"K", 1, Cmd::kConverse},    {"BEACON", 1, Cmd::kBeacon},
     {"BTEXT", 2, Cmd::kBtext},     {"ECHO", 1, Cmd::kEcho},       {"AUTOLF", 2, Cmd::kAutoLf},
+    {"BKONDEL", 2, Cmd::kBkOnDel},
 };
 
 const CmdName* Lookup(const std::string& word) {
@@ -130,7 +131,9 @@ void TncCommandInterpreter::Input(const std::string& data) {
     } else if (c == kBackspace || c == kDelete) {
       if (!line_.empty()) {
         line_.pop_back();
-        if (echo_) Emit("\b \b");
+        // BKONDEL OFF echoes a deletion as a backslash, for terminals that
+        // cannot move the cursor back.
+        if (echo_) Emit(bkOnDel_ ? "\b \b" : "\\");
       }
     } else if (static_cast<unsigned char>(c) < ' ' && c != '\t') {
       // Other control characters are not part of a line.
@@ -208,7 +211,7 @@ void TncCommandInterpreter::Command(const std::string& raw) {
       commandMode_ = false;
       settleUntil_ = elapsed_.Seconds() + kSettleSeconds;
       // Monitored frames that follow begin on a fresh line, not after "cmd:".
-      Emit(Eol());
+      if (!lineEchoed_) Emit(Eol());
       return;  // no prompt in converse mode
     case Cmd::kEcho:
       if (arg.empty()) answer = std::string("ECHO ") + (echo_ ? "ON" : "OFF");
@@ -217,6 +220,10 @@ void TncCommandInterpreter::Command(const std::string& raw) {
     case Cmd::kAutoLf:
       if (arg.empty()) answer = std::string("AUTOLF ") + (autoLf_ ? "ON" : "OFF");
       else OnOff(arg, autoLf_);
+      break;
+    case Cmd::kBkOnDel:
+      if (arg.empty()) answer = std::string("BKONDEL ") + (bkOnDel_ ? "ON" : "OFF");
+      else OnOff(arg, bkOnDel_);
       break;
     case Cmd::kBeacon:
     case Cmd::kBtext:

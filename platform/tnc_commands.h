@@ -1,7 +1,7 @@
 // The command language of a TAPR-style TNC, as the station speaks it: control-C
 // enters command mode and prints "cmd:", one-line commands (MYCALL, MYALIAS,
-// UNPROTO ... VIA ..., BEACON, BTEXT, ECHO, AUTOLF, anything else is accepted
-// and kept), CONV or K returns to converse mode, where every line ended by a
+// UNPROTO ... VIA ..., BEACON, BTEXT, ECHO, AUTOLF, BKONDEL, anything else is
+// accepted and kept), CONV or K returns to converse mode, where every line ended by a
 // carriage return is sent as one unproto frame MYCALL>DEST,PATH:text.
 //
 // This module only interprets; where received frames come from (a capture
@@ -145,6 +145,7 @@ class TncCommandInterpreter {
   bool echo_ = false;
   bool lineEchoed_ = false;  // the carriage return of the line just ended was echoed
   bool autoLf_ = false;
+  bool bkOnDel_ = true;      // echo a deletion as backspace-blank-backspace, else "\"
   std::map<std::string, std::string> settings_;
   std::deque<TncLogEntry> log_;
   std::function<void(const TncLogEntry&)> listener_;

@@ -24,6 +24,6 @@ class Window {
 
 // An SDL window, or nullptr with `error` set (no display: the error says so
 // and tells how to run headless).
-std::unique_ptr<Window> MakeSdlWindow(std::string& error);
+std::unique_ptr<Window> MakeSdlWindow(std::string& error, const std::string& title = "vemo");
 
 }  // namespace pf

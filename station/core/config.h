@@ -2,7 +2,8 @@
 // is read once at start-up and written only by the SETUP save command; every
 // subsystem reads these settings directly. Flags are numbers: -1 on, 0 off.
 // Lines 1 and 2 of the file are the own station's records, which live in the
-// station tables (position list slot 0, latest list slot 0), not here.
+// station tables (position list slot 0, latest list slot 0). The map centre
+// of line 7 is where the display starts; SETUP SAVE writes the current one.
 #pragma once
 
 #include <array>
@@ -12,7 +13,7 @@ constexpr int kCfigLines = 43;         // lines in a CFIG file
 constexpr int kSavedPaths = 12;        // saved digipeater paths, CFIG lines 28-39
 constexpr int kSavedViews = 4;         // saved map views 3, 5, 7, 9, CFIG lines 40-43
 
-// One saved map view: centre (degrees, north and west positive) and range.
+// One saved map view: centre (degrees, north and west positive) and range (miles).
 struct SavedView {
   float lat = 0, lon = 0, range = 0;
 };
@@ -32,7 +33,7 @@ struct StationConfig {
   std::string tncBaud = "9600";
   int aux600Flag = 0;
 
-  // Line 7: map centre (degrees) and range.
+  // Line 7: map centre (degrees) and range (miles).
   float mapLat = 0, mapLon = 0, mapRange = 8192;
 
   // Line 8: longest time between own packets, seconds.
@@ -94,9 +95,10 @@ struct StationConfig {
   float windAlarm = 99;
   int ownWxEnteredFlag = 0;
   float alarmRange = 1024;
-  // Line 25: own digipeater alias (MYA); largest text row count (25 or 43).
+  int metricFlag = 0;             // kilometres (and Celsius) instead of miles: CONTROLS K/m
+  // Line 25: own digipeater alias (MYA); the largest text row count is
+  // CoreState::maxTextRows.
   std::string alias = "RELAY";
-  int maxTextRows = 25;
   // Line 26: serial mouse on the auxiliary port.
   int mouseFlag = 0;
   // Line 27: surveyed own position (last typed with INPUTS My-pos), degrees.
@@ -104,6 +106,7 @@ struct StationConfig {
   // Lines 28-39: saved digipeater paths 1..12 (slot 0 unused).
   std::array<std::string, kSavedPaths + 1> savedPaths = {"", "*", "*", "*", "*", "*", "*",
                                                          "*", "*", "*", "*", "*", "*"};
+
   // Lines 40-43: saved map views 3, 5, 7 and 9.
   std::array<SavedView, kSavedViews> savedViews{};
 

@@ -86,6 +86,7 @@ struct CoreState {
   DeferredUpdate deferred;
   std::string fileScratch;           // file of the last open attempt, shown in file errors
   bool screenSaved = false;          // "ScrnSaved..." is up
+  int heardHour = -1;                // hour of the current heard-table column
 
   // --- Program end (Linux runs) ---
   bool ended = false;                // quit done or fatal dump: MainLoopPass returns false
@@ -114,6 +115,9 @@ struct CoreState {
   std::string pendingBeaconCommand;  // "BT /..." queued by the transmit timing, sent by SendStatusExchange
   float firstTxDue = 0;              // when the first automatic position/status go out (2 s after opening)
   bool receiving = false;            // receive indication (cleared by the watchdog)
+
+  // --- Modes set from the SETUP menus ---
+  int newUserGuide = 0;              // map guidance for a new user (-1 on)
 };
 
 // ---------------------------------------------------------------------------
@@ -139,14 +143,16 @@ void BlankRow(Station& st, int row);
 
 // Typed input. ReadAnswer reads one line at the text cursor: printable keys
 // go into the answer and are echoed, Backspace removes the last one, Enter
-// ends it. Esc ends it with an empty answer and sets *escaped. Keys typed
+// ends it. Esc ends it with an empty answer and sets *escaped (so does a
+// run that stops, or a used-up key script without a window). Keys typed
 // while it waits are always part of the answer, never commands.
 std::string ReadAnswer(Station& st, int maxLen = 60, bool* escaped = nullptr);
 // PromptBox, then `prompt` + "? " and ReadAnswer. An empty answer means
 // "keep the default named in the prompt".
 std::string PromptInput(Station& st, const std::string& prompt, bool* escaped = nullptr,
                         int maxLen = 60);
-// Waits for one key and returns it ("" when the run is stopping).
+// Waits for one key and returns it; "" when the run is stopping or, without
+// a window, when the key script is used up (no key can ever come).
 std::string WaitKey(Station& st);
 
 // ---------------------------------------------------------------------------
@@ -180,6 +186,8 @@ bool MainLoopPass(Station& st);
 // The periodic duty list (time stamps, watchdogs, hour change, alarms,
 // screen saver, transmit tick, channel load).
 void Housekeeping(Station& st);
+// Housekeeping's hour change: heard-table column, beam heading, MAIL tick.
+void AdvanceHourIfChanged(Station& st);
 // Applies a GPS update recorded in CoreState::deferred.
 void ApplyDeferredUpdate(Station& st);
 // Stores a received line in the ViewRing and counts it.
@@ -250,6 +258,10 @@ void RestoreTnc(Station& st);
 // Raw sends to the TNC port (nothing when no TNC port is open).
 void SendTnc(Station& st, const std::string& data);
 void SendTncCommand(Station& st, const std::string& command);  // + carriage return
+// The own grid square (6 characters) from position-list record 0.
+std::string OwnGridSquare(Station& st);
+// "VEMO HAS RESUMED PROCESSING..." on the prompt row after blanking the last row.
+void ResumedProcessing(Station& st);
 // The TNC / auxiliary port, nullptr when none is open.
 pf::SerialPort* TncPort(Station& st);
 pf::SerialPort* AuxPort(Station& st);

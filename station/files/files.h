@@ -68,3 +68,6 @@ int PrintDirectory(Station& st, const std::string& pattern, int row, int lastRow
 // Track history and beacon log (not built yet; do nothing).
 void SaveTrackHistory(Station& st);   // TKddhhmm.HST in HSTS, then re-seed the track memory
 void SaveBeaconLog(Station& st);      // BLddhhmm.LOG in LOGS
+// Replay (not built yet; do nothing).
+void ReplayFile(Station& st);        // FILE R: replay a track history
+void AutoTrackReplay(Station& st);   // OPERATIONS R: auto-track and track replay

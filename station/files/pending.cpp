@@ -5,3 +5,5 @@
 
 void SaveTrackHistory(Station&) {}
 void SaveBeaconLog(Station&) {}
+void ReplayFile(Station&) {}
+void AutoTrackReplay(Station&) {}

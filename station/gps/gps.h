@@ -13,6 +13,7 @@ struct GpsState {
   int receiverOption = 0;       // GPS-receiver option (hidden MODES key P) (-1 on)
   float lastGpsRead = 0;        // seconds since midnight of the last GPS read burst
   float lastStreetsOutput = 0;  // seconds since midnight of the last street-map output
+  bool timeSyncWaiting = false;   // the PC clock waits for the next GPS time
   bool nmeaLogOn = false;   // raw NMEA lines are being logged to LOGS (closed by a backup save)
   // A GPS record of another station waiting for its second sentence line
   int pendingStation = -1;      // position-list slot, -1 none
@@ -31,8 +32,10 @@ bool DecodeNmea(Station& st, const std::string& line);
 void HspSwitch(Station& st);
 // Street-map position output on the auxiliary port.
 void WriteStreetsSentences(Station& st);
+// F8: makes the next GPS read, HSP switch and street-map output due now (not built yet).
+void MakeDevicesDue(Station& st);
 
-// GPS input reception calls.
+// GPS input reception calls (do nothing until built).
 // Decodes one sentence beginning at column E+1 of a received line (E = 0 for a bare sentence).
 void DecodeNmea(Station& st, std::string& line, int E, const std::string& sourceKey,
                 std::string& reportRecord);

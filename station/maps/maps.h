@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mapfiles/maplist.h"
 #include "platform/screen.h"
 
 struct Station;
@@ -55,6 +56,10 @@ struct CapChart {
 };
 
 struct MapState {
+  // --- Map list and the maps in memory (mapfiles/) ---
+  MAPLIST mapList;
+  MapCache mapCache;
+
   // --- View ---
   LatLon centre;                 // DisplayCentre
   float range = 64;              // DisplayRange, miles (1/32 .. 8192)
@@ -67,13 +72,13 @@ struct MapState {
   bool borderView = false;       // BorderView: overview on screen, map dimmed
   bool hierarchy = false;        // border overview with filled boxes
   float minBorderRange = 256;    // MinBorderRange, miles
-  std::array<MapView, kViewPresets + 1> presets{};  // ViewPreset 1..9 (0 unused)
   MapView homeView;              // the End key's view (ports opened / config saved)
   bool redrawPending = false;    // redraw at the next chance
   int suppress = 0;              // 0 normal, 1 no clear + no lines, other: overlay
   bool drawInterrupted = false;  // the last PltLines was stopped by a key
   bool mapShown = false;         // a map picture has been drawn at least once
-  std::string offScreenNote;     // last "STATION IS OFF SCREEN" note shown ("" none)
+  bool keepChoice = false;       // next redraw keeps the chosen map (Altmap, Overlay)
+  bool newUserGuide = false;     // NewUserGuide: show the first-start guidance on the map
 
   // --- Screen geometry (from the display mode, refreshed by MapGeometry) ---
   double y0 = 175;               // vertical centre, pixels
@@ -83,7 +88,6 @@ struct MapState {
   // --- Mouse and ZoomBar ---
   bool zoomBar = false;          // ZoomBar shown
   LatLon zoomCursor;             // cursor when the bar opened
-  bool mouseDiscard = false;     // drop the rest of the port buffer once
   std::string mouseBytes;        // bytes of a report being assembled
 
   // --- Symbols ---
@@ -97,7 +101,6 @@ struct MapState {
   int fadeToGray = 0;            // FadeToGray (-1 on)
   int deadReckoning = 0;         // DeadReckoning (-1 on; the CONTROLS menu's DR)
   int plotMode = 0;              // PlotMode: 0, -1 PHG circles, 2 coverage, 3 after coverage
-  bool dfDisplay = false;        // DF display switched on (drawn after the map)
   int lastX = 0, lastY = 0;      // screen point of the last station drawn
   int vecX = 0, vecY = 0;        // end of its course vector (replay erases it)
   bool haveVec = false;

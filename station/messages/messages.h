@@ -37,5 +37,14 @@ struct MessageState {
 struct Station;
 // Hour change: a time-tick line in the MAIL log (does nothing until built).
 void MailTimeTick(Station& st);
+// Message keys not built yet (they do nothing).
+void ShowBulletins(Station& st);     // B: the BLTNS screen
+void EraseMessages(Station& st);     // E: erase own lines
+void KillMessages(Station& st);      // K with nothing hooked
+void ShowMessages(Station& st);      // R: the MSGS screen
+void EnterMessage(Station& st);      // S
+void ShowMail(Station& st);          // T: the MAIL screen
+void EraseBulletins(Station& st);    // Alt-E on the BLTNS screen
+int MessageLineCount(Station& st);   // incoming + outgoing entries shown at the bottom
 // Decodes a message, acknowledgement or bulletin (":" at info 10).
 void ReceiveMessage(Station& st, std::string& line, int E, const std::string& sourceKey);

@@ -10,3 +10,8 @@ void DxClusterLine(Station&, std::string&, int, std::string&, const std::string&
 std::string ParseArnav(Station&, std::string&, int) { return {}; }
 void RemoteWeather(Station&, const std::string&, int, std::string&) {}
 void SortDxList(Station&) {}
+void ShowPrefixes(Station&) {}
+void DxSpotFilter(Station&) {}
+void LoadNwsPositions(Station&) {}
+void ReadNwsData(Station&) {}
+float SecondsSinceOwnDigipeat(Station&) { return 0; }

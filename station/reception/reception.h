@@ -34,6 +34,13 @@ struct ReceptionState {
   bool gpsSecondLine = false;   // a pending GPS record was completed
   std::string reportRecord;     // the station's new PosRecord
   std::string derivedLine;      // a line a decoder manufactured (processed next)
+
+  // FILTERS menu switches (-1 on, 0 off)
+  int junkFilter = 0;           // hide lines with control characters
+  int gdSqFilter = 0;           // grid-square filter: all packets pass
+  int hfGateFilter = 0;         // drop lines gated to HF
+  int posFilter = 0;            // fine (30 ft) position filter
+  int otherBcnsFilter = 0;      // accept every destination
 };
 
 // The receive loop: drains the TNC port line by line.
@@ -86,3 +93,10 @@ void DxClusterLine(Station& st, std::string& line, int E, std::string& text,
 std::string ParseArnav(Station& st, std::string& line, int E);   // returns the derived line
 void SortDxList(Station& st);   // DX mail list, sorted by the receive watchdog in DX-cluster mode
 void RemoteWeather(Station& st, const std::string& line, int E, std::string& reportRecord);
+
+// DX cluster, NWS data and the digipeat check (not built yet; they do nothing).
+void ShowPrefixes(Station& st);      // Alt-A: DX spots by call area
+void DxSpotFilter(Station& st);      // Alt-F: HF/VHF spot filter
+void LoadNwsPositions(Station& st);  // WX G
+void ReadNwsData(Station& st);       // WX L
+float SecondsSinceOwnDigipeat(Station& st);  // since an own packet was last heard digipeated

@@ -24,7 +24,7 @@ inline bool GpsMode(const Station& st) { return On(st.config.gpsTncFlag) || On(s
 inline bool MasterOrSlave(const Station& st) { return st.tx.masterSlave != 0; }
 inline bool MeteorScatter(const Station& st) { return On(st.tx.meteorFlag); }
 inline bool AltNet(const Station& st) { return On(st.tx.altNetFlag); }
-inline bool IgnoreMode(const Station& st) { return On(st.core.ignoreMode); }
+inline bool IgnoreMode(const Station& st) { return On(st.tx.ignoreFlag); }
 inline bool GameMode(const Station& st) { return On(st.tx.gameFlag); }
 inline bool CwEnabled(const Station& st) { return On(st.tx.cwEnabled); }
 inline bool GdSqFilter(const Station& st) { return On(st.tx.gridFilter); }

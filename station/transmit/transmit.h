@@ -6,28 +6,33 @@
 struct Station;
 
 struct TransmitState {
-  // Modes switched from the SETUP MODES menu
-  int altNetFlag = 0;           // alternate-net mode (-1 on)
-  int meteorFlag = 0;           // meteor-scatter mode (-1 on)
+  // Modes switched from the SETUP MODES menu (more below)
   int gameFlag = 0;             // game mode (-1 on)
-  int masterSlave = 0;          // 1 master, -1 slave, 0 neither
   int gridFilter = 0;           // grid-square filter (-1 on)
   float dutyCycle = 0;          // meteor-scatter transmit duty cycle, percent
   float beamHeading = 0;        // meteor-scatter beam heading, degrees
   float txPower = 0;            // meteor-scatter transmitter power, watts
-  float spaceDigiTimer = 0;     // space-digipeat timer, seconds since midnight
   // Switched by the new-user setup
-  int txEnabled = -1;           // automatic transmissions (0: no TNC port)
-  int loggingFlag = 0;          // beacon logging
   int QueryCount = 0;           // "?APRS?" queries still to send once the TNC is up
   float posInterval = 0;        // current own position interval, seconds
-  // CW announcements and the game
-  int cwEnabled = 0;            // CW announcements of new beacons, grid squares and spots (-1 on)
-  int opponentMove = 0;         // the game opponent's last move number
 
   // Schedule (seconds since midnight); moved by queries from other stations
   float NextPositionTime = 0;   // next own position report
   float NextStatusTime = 0;     // next status (beacon) report
+
+  // Switches of the CONTROLS menu and the modes the status lines show (-1 on, 0 off)
+  int txEnabled = -1;           // automatic transmissions
+  int loggingFlag = 0;          // beacon logging
+  int uplinkFlag = -1;          // object uplinks
+  int cwEnabled = 0;            // CW announcements
+  int qrtFlag = 0;              // QRT: no transmissions
+  int netControl = 0;           // net-control mode: this station controls all posits
+  int masterSlave = 0;          // 1 master, -1 slave, 0 neither
+  int ignoreFlag = 0;           // ignore mode: only SPCL destinations pass
+  int altNetFlag = 0;           // alternate-net mode
+  int meteorFlag = 0;           // meteor-scatter mode
+  float spaceDigiTimer = 0;     // space-digipeat timer, 0 = clear (ARMED)
+  int opponentMove = 0;         // game mode: the opponent's last move number
 };
 
 // Transmit timing the station core calls (do nothing until built).
@@ -35,10 +40,27 @@ void TransmitTick(Station& st);      // housekeeping: schedule, ClockRebase, due
 void NetCycle(Station& st);          // housekeeping: net-control cycle re-transmission
 void ChannelLoadMeter(Station& st);  // housekeeping, every 15 s
 void MeteorDuties(Station& st);      // housekeeping: further transmit timing, meteor scatter
-void PathCheck(Station& st);         // before the beacon exchange: warns about the path
 void ClearGameCounters(Station& st); // game mode switched on
 
 // The transmit flags status line (row TextRows-1); redrawn after every switch change.
 void TransmitFlagsLine(Station& st);
-// Plays a text in Morse on the loudspeaker.
-void SendCw(Station& st, const std::string& text);
+
+// Keys and menu choices whose actions are not built yet (they do nothing).
+void PosCommands(Station& st);                 // Enter on POSITS: the CMDS menu
+void MoveHooked(Station& st);                  // Insert with a station hooked
+void ToggleNetControl(Station& st);            // Ctrl-N
+void AddObject(Station& st);                   // INPUTS A
+void OwnPositionEntry(Station& st);            // INPUTS M
+void OwnPositionObject(Station& st, char kind);  // INPUTS S ('*') and U ('+')
+void MakeFadePoint(Station& st, const std::string& position);  // F5 at the cursor
+void EnterBeaconText(Station& st);             // Alt-B
+void UnprotoViaPrompt(Station& st);            // U, OPERATIONS U: the digipeater-path prompt
+void DigipathSelect(Station& st);              // OPERATIONS D: saved paths
+void SendPing(Station& st);                    // OPERATIONS P
+void QueryCommand(Station& st);                // OPERATIONS Q
+void ToggleQrt(Station& st);                   // F6
+void SetBand(Station& st, char band);          // BANDS 2, H, V
+void ManualTransmit(Station& st, char which);  // XMT A, B, U, M, P, O
+void SendCw(Station& st, const std::string& text);  // Morse on the speaker
+void PathCheck(Station& st);                   // before a transmission: warns about the path
+void SendPendingQuery(Station& st);            // a query waiting to go out (status row)

@@ -46,6 +46,8 @@ struct UiState {
 
   // Menu prompt
   double menuSeconds = 20;     // a menu gives up after this long without a key
+  bool menuTimedOut = false;   // the last menu got no key in time
+  float nextDigiCheck = 0;     // seconds since midnight the digipeat check is next due
 
   // List screens: first entry shown of each list
   int latestTop = 0;   // LATEST, HEARD log and digipeater list
@@ -109,6 +111,9 @@ void AllList(Station& s, bool header);
 void ShowSelected(Station& s, const std::string& filter);
 void ShowOnlyFrom(Station& s, const std::string& record);
 void ShowView(Station& s, bool first);
+// Moves the first shown entry of the list on screen by `step` and redraws
+// it; false when no list is shown.
+bool PageList(Station& s, int step);
 // Redraws the list a paging key or a deletion changed, by its letter
 // ("L", "H", "D", "P", "A").
 void RedrawList(Station& s, const std::string& letter);

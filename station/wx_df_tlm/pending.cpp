@@ -5,6 +5,19 @@ void ReadWxStation(Station&) {}
 void ReadDfUnit(Station&) {}
 void DfSignalRead(Station&) {}
 void CancelBeamHeading(Station&) {}
+
+void WxStationColour(Station&, const std::string&, int&) {}
+void DrawDfPlots(Station&) {}
+void DrawDfBearing(Station&, const std::string&, double, double, int) {}
+void DfCoveragePlot(Station&, char) {}
+void FadingDfDisplay(Station&) {}
+
+void NextWxStation(Station&) {}
+void WxAlarmScreen(Station&) {}
+void EnterWx(Station&) {}
+void EnterDfBearing(Station&) {}
+void EnterHeading(Station&) {}
+void EnterPhg(Station&) {}
+void ShowTelemetry(Station&, bool) {}
 int WeatherAlarmTest(Station&, const std::string&) { return 0; }
 void WeatherLine(Station&, int) {}
-void ShowTelemetry(Station&, bool) {}

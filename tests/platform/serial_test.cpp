@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "platform/tnc_sim.h"
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
@@ -28,7 +28,7 @@ class PortsCfgTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& text) { std::ofstream(home_ + "/" + name) << text; }
 
   std::string home_;
-  testing::StepClock clock_;
+  VirtualClock clock_;
 };
 
 TEST_F(PortsCfgTest, ReadsPortsCommentsAndOverrides) {
@@ -37,19 +37,20 @@ TEST_F(PortsCfgTest, ReadsPortsCommentsAndOverrides) {
         "\n"
         "com1 = sim:system\\demo.cap@fast\n"
         "  COM2=sim:\n"
-        "Com3 = sim:@echo=RELAY   \r\n");
+        "Com3 = sim:@echo=RELAY   \r\n"
+        "COM4 = sim:SYSTEM/DEMO.CAP@fast   # the demo, quickly\n");
   PortBank bank;
   std::string error = bank.Configure(home_ + "/PORTS.CFG", home_, {{3, "sim:SYSTEM/DEMO.CAP"}}, clock_);
   EXPECT_EQ(error, "");
   ASSERT_NE(bank.Com(1), nullptr);
   ASSERT_NE(bank.Com(2), nullptr);
   ASSERT_NE(bank.Com(3), nullptr);
-  EXPECT_EQ(bank.Com(4), nullptr);
+  ASSERT_NE(bank.Com(4), nullptr);
   EXPECT_EQ(bank.Com(0), nullptr);
   EXPECT_EQ(bank.Com(5), nullptr);
   EXPECT_EQ(bank.Spec(1), "sim:system\\demo.cap@fast");
   EXPECT_EQ(bank.Spec(3), "sim:SYSTEM/DEMO.CAP");  // the command line wins
-  EXPECT_EQ(bank.Spec(4), "");
+  EXPECT_EQ(bank.Spec(4), "sim:SYSTEM/DEMO.CAP@fast");
   EXPECT_EQ(bank.Com(1)->Name(), "COM1");
   // The capture was found in spite of the case and the backslash.
   bank.Com(1)->Open(9600);
@@ -94,7 +95,7 @@ TEST_F(PortsCfgTest, SetGivesThePortItsName) {
 }
 
 TEST(MakePortTest, RefusesTextsItDoesNotUnderstand) {
-  testing::StepClock clock;
+  VirtualClock clock;
   const char* bad[] = {"", "ttyUSB0", "tcp:", "tcp:localhost", "tcp:localhost:", "tcp::8001",
                        "tcp:localhost:99999", "tcp:localhost:80x", "sim:@warp"};
   for (const char* spec : bad) {

@@ -11,6 +11,11 @@ TEST(TestPlatform, DefaultsGiveAUsablePlatform) {
   EXPECT_FLOAT_EQ(tp.pf().clock.Timer(), 12 * 3600.0f);
   tp.pf().screen.PrintAt(1, 1, "HELLO");
   EXPECT_EQ(tp.screen.RowText(1).substr(0, 5), "HELLO");
+  tp.screen.PrintAt(25, 70, "END");
+  EXPECT_TRUE(tp.ScreenShows("HELLO"));
+  EXPECT_TRUE(tp.ScreenShows("END"));
+  EXPECT_FALSE(tp.ScreenShows("HELLO END"));
+  EXPECT_EQ(tp.ScreenText().size(), 25u * 81);
   ASSERT_TRUE(tp.files.WriteLines("SYSTEM.TXT", {"a"}));
   EXPECT_TRUE(std::filesystem::exists(tp.dir + "/SYSTEM.TXT"));
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
@@ -46,9 +46,12 @@ TEST(TncCommandsTest, AnswersTheCommandLanguage) {
       // The quit sequence ends its last command with CR LF; the line feed is no command.
       {"\x03" "AUTOLF ON\r\n", "\rcmd:\r\ncmd:", true, {"AUTOLF ON"}},
       {"\x03" "Echo ON\rD\r", "\rcmd:\rcmd:D\rcmd:", true, {"Echo ON", "D"}},
+      // Typing in terminal mode: deletions echoed, as a backslash after "BK off".
+      {"\x03" "Echo ON\rMYX\bC\r", "\rcmd:\rcmd:MYX\b \bC\rMYCALL NOCALL\rcmd:", true, {"Echo ON", "MYC"}},
+      {"\x03" "BK off\rEcho ON\rKX\b\r", "\rcmd:\rcmd:\rcmd:KX\\\r", false, {"BK off", "Echo ON", "K"}},
   };
   for (const CommandCase& c : cases) {
-    testing::StepClock clock;
+    VirtualClock clock;
     TncCommandInterpreter tnc(clock, nullptr, nullptr);
     tnc.Input(c.sent);
     EXPECT_EQ(tnc.TakeOutput(1000), c.answer) << c.sent;
@@ -61,7 +64,7 @@ TEST(TncCommandsTest, AnswersTheCommandLanguage) {
 }
 
 TEST(TncCommandsTest, ConverseLinesBecomeFramesWithCurrentCallAndPath) {
-  testing::StepClock clock;
+  VirtualClock clock;
   Sink sink;
   TncCommandInterpreter tnc(clock, nullptr, &sink);
   tnc.Input("before init\r");
@@ -79,7 +82,7 @@ TEST(TncCommandsTest, ConverseLinesBecomeFramesWithCurrentCallAndPath) {
 }
 
 TEST(TncCommandsTest, OverlongConverseLineGoesOutInPacLenPieces) {
-  testing::StepClock clock;
+  VirtualClock clock;
   Sink sink;
   TncCommandInterpreter tnc(clock, nullptr, &sink);
   std::string text(TncCommandInterpreter::kPacLen + 10, 'x');
@@ -90,7 +93,7 @@ TEST(TncCommandsTest, OverlongConverseLineGoesOutInPacLenPieces) {
 }
 
 TEST(TncCommandsTest, LogKeepsCommandsAndFramesInOrderWithTimes) {
-  testing::StepClock clock(8 * 3600);
+  VirtualClock clock(8 * 3600);
   TncCommandInterpreter tnc(clock, nullptr, nullptr);
   std::vector<std::string> streamed;
   tnc.SetLogListener([&](const TncLogEntry& e) { streamed.push_back(TncLogLine(e)); });
@@ -107,7 +110,7 @@ TEST(TncCommandsTest, LogKeepsCommandsAndFramesInOrderWithTimes) {
 }
 
 TEST(TncCommandsTest, SettingsAreFoundByAbbreviation) {
-  testing::StepClock clock;
+  VirtualClock clock;
   TncCommandInterpreter tnc(clock, nullptr, nullptr);
   tnc.Input("\x03" "B E 120\rBT /hello\rMONITOR ON\r");
   EXPECT_EQ(tnc.Setting("BEACON"), "E 120");
@@ -118,7 +121,7 @@ TEST(TncCommandsTest, SettingsAreFoundByAbbreviation) {
 }
 
 TEST(ElapsedTimeTest, RunsOnAcrossMidnightAndHoldsWhenClockIsSetBack) {
-  testing::StepClock clock(86400 - 5);
+  VirtualClock clock(86400 - 5);
   ElapsedTime t(clock);
   t.Restart();
   clock.Advance(10);  // now 00:00:05

@@ -6,14 +6,13 @@
 
 #include <fstream>
 
-#include "tests/platform/tnc_test_clock.h"
+#include "platform/clock.h"
 
 namespace pf {
 namespace {
 
-using testing::StepClock;
 
-std::unique_ptr<SimTncPort> Sim(StepClock& clock, const std::string& capture, SimTncOptions options = {}) {
+std::unique_ptr<SimTncPort> Sim(VirtualClock& clock, const std::string& capture, SimTncOptions options = {}) {
   auto port = std::make_unique<SimTncPort>(clock, ParseCapture(capture), options);
   port->Open(9600);
   return port;
@@ -51,7 +50,7 @@ TEST(CaptureTest, ParsesOffsetsPlainLinesAndComments) {
 }
 
 TEST(SimTncTest, PacedPlaybackReleasesEachLineAtItsOffset) {
-  StepClock clock;
+  VirtualClock clock;
   auto port = Sim(clock, "0 W1AW>APRS:first\n10 K1ABC>APRS:second\n10 N2XYZ>APRS:third\n");
   EXPECT_EQ(ReadAll(*port), "W1AW>APRS:first\r");
   EXPECT_NEAR(port->SecondsUntilData(), 10, 0.01);
@@ -66,7 +65,7 @@ TEST(SimTncTest, PacedPlaybackReleasesEachLineAtItsOffset) {
 }
 
 TEST(SimTncTest, PacedPlaybackRunsOnAcrossMidnight) {
-  StepClock clock(86400 - 4);
+  VirtualClock clock(86400 - 4);
   auto port = Sim(clock, "0 A>B:before\n10 C>D:after\n");
   EXPECT_EQ(ReadAll(*port), "A>B:before\r");
   clock.Advance(6);  // 00:00:02, 6 s since opening
@@ -77,7 +76,7 @@ TEST(SimTncTest, PacedPlaybackRunsOnAcrossMidnight) {
 }
 
 TEST(SimTncTest, NothingPlaysBeforeTheFirstOpen) {
-  StepClock clock;
+  VirtualClock clock;
   SimTncPort port(clock, ParseCapture("0 A>B:x\n"), {});
   clock.Advance(100);
   EXPECT_EQ(port.Waiting(), 0);
@@ -88,7 +87,7 @@ TEST(SimTncTest, NothingPlaysBeforeTheFirstOpen) {
 }
 
 TEST(SimTncTest, FastPlaybackKeepsPaceWithTheReader) {
-  StepClock clock;
+  VirtualClock clock;
   std::string capture;
   for (int i = 0; i < 200; ++i) capture += std::to_string(i * 60) + " W1AW-" + std::to_string(i % 16) + ">APRS:line\n";
   SimTncOptions options;
@@ -109,7 +108,7 @@ TEST(SimTncTest, FastPlaybackKeepsPaceWithTheReader) {
 }
 
 TEST(SimTncTest, MonitoredLinesWaitWhileInCommandModeAndAreNotLost) {
-  StepClock clock;
+  VirtualClock clock;
   auto port = Sim(clock, "0 A>B:one\n0 C>D:two\n2 E>F:three\n");
   // The station initialises before it reads anything.
   port->Write("\x03\x03\x03");
@@ -128,7 +127,7 @@ TEST(SimTncTest, MonitoredLinesWaitWhileInCommandModeAndAreNotLost) {
 }
 
 TEST(SimTncTest, EchoesOwnFramesAfterTheDelay) {
-  StepClock clock;
+  VirtualClock clock;
   SimTncOptions options;
   std::string err;
   ASSERT_TRUE(ParseSimSpec("@fast,echo=wide1-1,delay=2", "", options, err));
@@ -152,7 +151,7 @@ TEST(SimTncTest, EchoTakesThePlaceOfTheFirstPathEntry) {
 }
 
 TEST(SimTncTest, ModemLinesAreRecorded) {
-  StepClock clock;
+  VirtualClock clock;
   auto port = Sim(clock, "");
   EXPECT_TRUE(port->Dsr());
   port->SetDsr(false);
@@ -205,7 +204,7 @@ TEST(SimTncTest, ParsesSettingsText) {
 }
 
 TEST(SimTncTest, LoopStartsTheCaptureAgain) {
-  StepClock clock;
+  VirtualClock clock;
   SimTncOptions options;
   options.loop = true;
   auto port = Sim(clock, "0 A>B:1\n5 C>D:2\n", options);

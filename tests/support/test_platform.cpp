@@ -55,4 +55,16 @@ TestPlatform::~TestPlatform() {
   if (dir.find("vemo-test-") != std::string::npos) std::filesystem::remove_all(dir, ec);
 }
 
+std::string TestPlatform::ScreenText() const {
+  std::string all;
+  for (int r = 1; r <= screen.TextRows(); ++r) all += screen.RowText(r) + "\n";
+  return all;
+}
+
+bool TestPlatform::ScreenShows(const std::string& text) const {
+  for (int r = 1; r <= screen.TextRows(); ++r)
+    if (screen.RowText(r).find(text) != std::string::npos) return true;
+  return false;
+}
+
 void TestPlatform::Keys(const std::string& script) { keys.Append(Parse(script)); }

@@ -16,7 +16,7 @@ struct TestPlatformOptions {
   double startSeconds = 12 * 3600.0;  // virtual clock, seconds since midnight
   int month = 12, day = 20, year = 2026;
   pf::AdapterCaps caps{};             // what the display adapter accepts
-  std::string keys;                   // key script, keyboard.h notation
+  std::string keys{};                 // key script, keyboard.h notation
   bool stationDir = false;            // start from a copy of the repo's stationdir/
 };
 
@@ -32,6 +32,10 @@ struct TestPlatform {
   void Keys(const std::string& script);
   // Rebuilds the screen for another adapter.
   void SetCaps(const pf::AdapterCaps& caps) { screen = pf::Screen(caps); }
+  // Every text row of the drawing page, joined with newlines, and whether
+  // `text` stands anywhere in it (within one row).
+  std::string ScreenText() const;
+  bool ScreenShows(const std::string& text) const;
   // The host path of a file in the station directory.
   std::string Path(const std::string& dosName) const { return files.Resolve(dosName); }
 

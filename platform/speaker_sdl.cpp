@@ -1,0 +1,135 @@
+// The PC loudspeaker on the host's sound device: a queue of square-wave
+// tones that SDL's audio thread plays while the program runs on, so a tone
+// request never blocks. Without a device (or muted) tones are dropped.
+#include <SDL.h>
+
+#include <cmath>
+#include <deque>
+
+#include "platform/speaker.h"
+
+namespace pf {
+namespace {
+
+constexpr int kRate = 22050;            // samples a second
+constexpr int16_t kAmplitude = 3000;    // a modest volume
+constexpr double kBellHz = 800;         // the PC's beep
+constexpr double kBellTicks = 0.25 * kTicksPerSecond;
+constexpr double kMinHz = 37;           // the lowest tone the PC makes; lower is a rest
+constexpr size_t kMaxQueued = 4096;     // tones waiting; more are dropped rather than hoarded
+
+class SilentSpeaker : public Speaker {
+ public:
+  void Tone(double, double) override {}
+  void Bell() override {}
+};
+
+class SdlSpeaker : public Speaker {
+ public:
+  ~SdlSpeaker() override {
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (inited_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  bool Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    inited_ = true;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SdlSpeaker::Callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  void Tone(double hz, double ticks) override {
+    if (!(ticks > 0)) return;
+    long samples = std::lround(ticks / kTicksPerSecond * kRate);
+    if (samples <= 0) return;
+    SDL_LockAudioDevice(device_);
+    if (queue_.size() < kMaxQueued) queue_.push_back({hz >= kMinHz ? hz : 0, samples});
+    SDL_UnlockAudioDevice(device_);
+  }
+
+  void Bell() override { Tone(kBellHz, kBellTicks); }
+
+  double Pending() override {
+    SDL_LockAudioDevice(device_);
+    long total = 0;
+    for (const Part& p : queue_) total += p.samples;
+    SDL_UnlockAudioDevice(device_);
+    return static_cast<double>(total) / kRate;
+  }
+
+  void Stop() override {
+    SDL_LockAudioDevice(device_);
+    queue_.clear();
+    SDL_UnlockAudioDevice(device_);
+  }
+
+ private:
+  struct Part {
+    double hz;
+    long samples;  // still to play
+  };
+
+  static void Callback(void* self, Uint8* stream, int len) {
+    static_cast<SdlSpeaker*>(self)->Fill(reinterpret_cast<int16_t*>(stream),
+                                         len / static_cast<int>(sizeof(int16_t)));
+  }
+
+  // Runs on the audio thread with the device locked.
+  void Fill(int16_t* out, int n) {
+    for (int i = 0; i < n; ++i) {
+      while (!queue_.empty() && queue_.front().samples <= 0) queue_.pop_front();
+      if (queue_.empty()) {
+        out[i] = 0;
+        phase_ = 0;
+        continue;
+      }
+      Part& p = queue_.front();
+      --p.samples;
+      if (p.hz <= 0) {
+        out[i] = 0;
+        continue;
+      }
+      phase_ += p.hz / kRate;
+      if (phase_ >= 1) phase_ -= std::floor(phase_);
+      out[i] = phase_ < 0.5 ? kAmplitude : static_cast<int16_t>(-kAmplitude);
+    }
+  }
+
+  bool inited_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  std::deque<Part> queue_;
+  double phase_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Speaker> MakeSdlSpeaker(bool mute, std::string* note) {
+  if (mute) {
+    if (note) *note = "sound is muted";
+    return std::make_unique<SilentSpeaker>();
+  }
+  auto s = std::make_unique<SdlSpeaker>();
+  std::string error;
+  if (!s->Open(error)) {
+    if (note) *note = "no sound device (" + error + "); the speaker is silent";
+    return std::make_unique<SilentSpeaker>();
+  }
+  return s;
+}
+
+}  // namespace pf

@@ -1,0 +1,226 @@
+// The SDL window: shows the visible page as a 4:3 picture scaled to the
+// window (letterboxed), redraws at most about 60 times a second and only when
+// the picture changed, and turns host key presses into PC key texts. F11
+// toggles full screen; the station has no use for that key.
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace pf {
+namespace {
+
+constexpr Uint64 kMinFrameMs = 16;  // about 60 pictures a second at most
+
+// PC scan codes of the letter keys, for Alt-letter texts.
+constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// The PC key text of a key press; empty when the key gives text through the
+// text-input events instead (or means nothing to the PC).
+std::string PcKey(SDL_Keycode sym, Uint16 mod) {
+  bool shift = mod & KMOD_SHIFT, ctrl = mod & KMOD_CTRL, alt = mod & KMOD_LALT;
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    int n = static_cast<int>(sym - SDLK_F1);
+    if (alt) return ExtendedKey(scan::AltF1 + n);
+    if (ctrl) return ExtendedKey(scan::CtrlF1 + n);
+    if (shift) return ExtendedKey(scan::ShiftF1 + n);
+    return ExtendedKey(scan::F1 + n);
+  }
+  struct Nav {
+    SDL_Keycode sym, kp;
+    int code, ctrlCode;
+    char shifted;  // the keypad digit a shifted cursor key gives
+  };
+  static const Nav kNav[] = {
+      {SDLK_UP, SDLK_KP_8, scan::Up, 0, '8'},
+      {SDLK_DOWN, SDLK_KP_2, scan::Down, 0, '2'},
+      {SDLK_LEFT, SDLK_KP_4, scan::Left, scan::CtrlLeft, '4'},
+      {SDLK_RIGHT, SDLK_KP_6, scan::Right, scan::CtrlRight, '6'},
+      {SDLK_HOME, SDLK_KP_7, scan::Home, scan::CtrlHome, '7'},
+      {SDLK_END, SDLK_KP_1, scan::End, scan::CtrlEnd, '1'},
+      {SDLK_PAGEUP, SDLK_KP_9, scan::PgUp, scan::CtrlPgUp, '9'},
+      {SDLK_PAGEDOWN, SDLK_KP_3, scan::PgDn, scan::CtrlPgDn, '3'},
+      {SDLK_INSERT, SDLK_KP_0, scan::Ins, 0, '0'},
+      {SDLK_DELETE, SDLK_KP_PERIOD, scan::Del, 0, '.'},
+  };
+  bool numLock = mod & KMOD_NUM;
+  for (const Nav& n : kNav) {
+    bool keypad = sym == n.kp;
+    if (sym != n.sym && !keypad) continue;
+    if (keypad && numLock) return "";  // a digit: comes as text
+    if (ctrl && n.ctrlCode) return ExtendedKey(n.ctrlCode);
+    if (shift) return std::string(1, n.shifted);
+    return ExtendedKey(n.code);
+  }
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "\r";
+    case SDLK_ESCAPE:
+      return "\x1b";
+    case SDLK_BACKSPACE:
+      return "\b";
+    case SDLK_TAB:
+      return shift ? ExtendedKey(15) : "\t";
+    default:
+      break;
+  }
+  if (sym >= SDLK_a && sym <= SDLK_z) {
+    int i = static_cast<int>(sym - SDLK_a);
+    if (alt) return ExtendedKey(kLetterScan[i]);
+    if (ctrl) return std::string(1, static_cast<char>(i + 1));
+  }
+  return "";
+}
+
+class SdlWindow : public Window {
+ public:
+  ~SdlWindow() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(const std::string& title, std::string& error) {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The PC picture fills a 4:3 monitor whatever its line count.
+    SDL_RenderSetLogicalSize(renderer_, 640, 480);
+    SDL_StartTextInput();
+    return true;
+  }
+
+  void Present(const Screen& screen) override {
+    Uint64 now = SDL_GetTicks64();
+    if (!dirty_ && screen.Generation() == shown_) return;
+    if (now - lastFrame_ < kMinFrameMs) return;
+    if (!texture_ || textureHeight_ != screen.Height()) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                   screen.Width(), screen.Height());
+      textureHeight_ = screen.Height();
+      if (!texture_) return;
+    }
+    std::vector<uint8_t> rgb = screen.VisibleRgb();
+    SDL_UpdateTexture(texture_, nullptr, rgb.data(), screen.Width() * 3);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect dest{0, 0, 640, 480};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    SDL_RenderPresent(renderer_);
+    shown_ = screen.Generation();
+    lastFrame_ = now;
+    dirty_ = false;
+  }
+
+  void Pump(Keyboard& keys, bool& quit) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+          dirty_ = true;  // exposed, resized, restored: draw again
+          break;
+        case SDL_KEYDOWN: {
+          if (e.key.keysym.sym == SDLK_F11) {
+            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            dirty_ = true;
+            break;
+          }
+          std::string k = PcKey(e.key.keysym.sym, e.key.keysym.mod);
+          if (!k.empty()) keys.Push(k);
+          break;
+        }
+        case SDL_TEXTINPUT: {
+          // Ctrl- and Alt- combinations were taken as keys above.
+          SDL_Keymod mod = SDL_GetModState();
+          if (mod & (KMOD_CTRL | KMOD_LALT)) break;
+          PushText(keys, e.text.text);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  // Typed text (UTF-8) as PC characters: ASCII as is, Latin-1 letters in
+  // code page 437 where it has them, others dropped.
+  static void PushText(Keyboard& keys, const char* text) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+      unsigned c = *p++;
+      if (c < 0x80) {
+        keys.Push(std::string(1, static_cast<char>(c)));
+        continue;
+      }
+      unsigned u = 0;
+      int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+      u = c & (0x3F >> extra);
+      for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i) u = (u << 6) | (*p++ & 0x3F);
+      static const struct {
+        unsigned u;
+        unsigned char pc;
+      } kLatin[] = {{0xE4, 0x84}, {0xF6, 0x94}, {0xFC, 0x81}, {0xC4, 0x8E}, {0xD6, 0x99},
+                    {0xDC, 0x9A}, {0xDF, 0xE1}, {0xE9, 0x82}, {0xE8, 0x8A}, {0xE0, 0x85},
+                    {0xE7, 0x87}, {0xF1, 0xA4}, {0xD1, 0xA5}, {0xB0, 0xF8}};
+      for (auto& l : kLatin)
+        if (l.u == u) keys.Push(std::string(1, static_cast<char>(l.pc)));
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureHeight_ = 0;
+  uint64_t shown_ = ~uint64_t{0};
+  Uint64 lastFrame_ = 0;
+  bool dirty_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> MakeSdlWindow(std::string& error, const std::string& title) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  bool hasDisplay = (x && *x) || (wl && *wl) || (driver && *driver);
+  if (!hasDisplay) {
+    error = "there is no display to open a window on; run with --headless";
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("there is no display to open a window on (") + SDL_GetError() +
+            "); run with --headless";
+    return nullptr;
+  }
+  auto w = std::make_unique<SdlWindow>();
+  if (!w->Open(title, error)) {
+    error += "; run with --headless";
+    return nullptr;
+  }
+  return w;
+}
+
+}  // namespace pf

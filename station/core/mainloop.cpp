@@ -1,0 +1,280 @@
+// The main loop: one pass checks the housekeeping timer, applies a deferred
+// GPS update, drains the TNC port line by line into received-packet
+// processing, reads at most one key, and polls the auxiliary device. When
+// nothing waits the pass sleeps on the platform until input or a timer.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/serial.h"
+#include "platform/text.h"
+#include "station/station.h"
+
+namespace {
+
+// A random number 0 <= r < 1 from the station's own generator.
+float NextRandom(CoreState& c) {
+  c.randomSeed = c.randomSeed * 1103515245u + 12345u;
+  c.lastRandom = static_cast<float>((c.randomSeed >> 8) & 0xFFFFFF) / 16777216.0f;
+  return c.lastRandom;
+}
+
+// Reads one line from the auxiliary port (CR or LF ends it), waiting at most
+// `timeout` seconds.
+std::string ReadAuxLine(Station& st, float timeout) {
+  pf::SerialPort* p = AuxPort(st);
+  static thread_local std::string buf;
+  float start = Now(st);
+  while (p) {
+    size_t end = buf.find_first_of("\r\n");
+    if (end != std::string::npos) {
+      std::string line = buf.substr(0, end);
+      buf.erase(0, end + 1);
+      return line;
+    }
+    if (std::fabs(Now(st) - start) >= timeout) break;
+    if (p->Waiting() > 0) {
+      buf += p->Read();
+      continue;
+    }
+    st.pf.Idle(0.05);
+  }
+  std::string line = buf;
+  buf.clear();
+  return line;
+}
+
+bool DevicesOn(Station& st) { return st.gps.offGps == 0; }
+
+// Pass step 4: every waiting line into received-packet processing.
+void ReceiveStep(Station& st) {
+  pf::SerialPort* p = TncPort(st);
+  if (!p || st.config.tncKind != "TNC") return;
+  if (p->Waiting() + static_cast<int>(st.core.rxAssembly.size()) <= kRxThreshold) return;
+  st.core.traceLabel = "In DoRcvPkt";
+  while (p->Waiting() > 0 || !st.core.rxAssembly.empty()) {
+    st.tables.KindLabel = "Hrd:";
+    ReadTncLine(st, kTncLineTimeout);
+    st.core.lastReceiveTime = Now(st);
+    st.core.receiving = true;
+    std::string line = st.core.workLine;
+    for (int guard = 0; guard < 8; ++guard) {
+      StoreViewRing(st, line);
+      std::string follow = ProcessLine(st, line);
+      if (follow.empty()) break;
+      line = follow;
+    }
+    if (st.core.ended || StopDue(st)) break;
+  }
+  st.core.traceLabel.clear();
+}
+
+// Pass steps 8 and 9: devices on the auxiliary port.
+void DeviceSteps(Station& st) {
+  const StationConfig& c = st.config;
+  pf::SerialPort* aux = AuxPort(st);
+  float now = Now(st);
+  if (c.gpsAuxFlag != 0 && aux && DevicesOn(st) && aux->Waiting() > 40 &&
+      std::fabs(now - st.gps.lastGpsRead) > c.devicePeriod) {
+    StatusBox(st, " Getting NMEA fix... ", 10);
+    while (aux->Waiting() > 500) aux->Read(250);
+    float start = Now(st);
+    while (true) {
+      std::string line = ReadAuxLine(st, 1);
+      if (DecodeNmea(st, line)) break;
+      if (std::fabs(Now(st) - start) > 3 || aux->Waiting() < 40) break;
+    }
+    st.gps.lastGpsRead = Now(st);
+    Housekeeping(st);
+  } else if (c.hspFlag != 0 && c.gpsTncFlag != 0 && DevicesOn(st)) {
+    HspSwitch(st);
+  }
+  now = Now(st);
+  if ((c.wxFlag != 0 || c.dfFlag != 0) && aux && DevicesOn(st) && aux->Waiting() > 1 &&
+      std::fabs(now - st.wx.lastDeviceRead) > c.devicePeriod) {
+    st.wx.lastDeviceRead = now;
+    if (c.wxFlag != 0) ReadWxStation(st);
+    else ReadDfUnit(st);
+    st.tables.CurrentIndex = 0;
+    st.tables.PendingRecord = st.tables.PosList[0];
+    UpdateStation(st);
+  } else if (c.dfspFlag != 0) {
+    pf::SerialPort* tnc = TncPort(st);
+    if (tnc && !tnc->Dsr()) {
+      PacedWait(st, 4);
+      DfSignalRead(st);
+      st.tables.CurrentIndex = 0;
+      st.tables.PendingRecord = st.tables.PosList[0];
+      UpdateStation(st);
+    }
+  }
+  now = Now(st);
+  if (c.streetMapFlag != 0 && std::fabs(now - st.gps.lastStreetsOutput) > c.devicePeriod) {
+    WriteStreetsSentences(st);
+    st.gps.lastStreetsOutput = now;
+  }
+}
+
+// Sleeps until something needs the loop: a key, port data, or the next timer.
+void IdleUntilWork(Station& st) {
+  if (st.pf.keys.KeyWaiting() || !st.ui.queuedCommand.empty()) return;
+  double until = st.core.nextHousekeeping - Now(st);
+  if (std::fabs(Now(st) - st.core.nextHousekeeping) > kHousekeepingGap) until = 0;
+  double wait = std::clamp(until + kHousekeepingGap, 0.001, 1.0);
+  if (st.core.deferred.stamp != 0) wait = std::min(wait, 0.25);
+  if (st.core.stopAtElapsed >= 0) {
+    double left = st.core.stopAtElapsed - st.core.runElapsed;
+    wait = std::clamp(left, 0.001, wait);
+  }
+  pf::SerialPort* tnc = TncPort(st);
+  pf::SerialPort* aux = AuxPort(st);
+  bool partial = (tnc && tnc->Waiting() > 0) || (aux && aux->Waiting() > 0) ||
+                 !st.core.rxAssembly.empty();
+  if (partial) {
+    // A few characters wait but not yet a whole line's worth: give the rest
+    // of the line a moment to come.
+    st.pf.clock.Sleep(std::min(wait, 0.01));
+  } else {
+    st.pf.Idle(wait);
+  }
+}
+
+}  // namespace
+
+void StoreViewRing(Station& st, const std::string& line) {
+  CoreState& c = st.core;
+  c.viewRingSlot = (c.viewRingSlot + 1) % kViewRingUsed;
+  c.viewRing[c.viewRingSlot] = line;
+  ++c.rxLineCount;
+}
+
+void ApplyDeferredUpdate(Station& st) {
+  DeferredUpdate& d = st.core.deferred;
+  StationTables& t = st.tables;
+  int target = d.target;
+  t.CurrentIndex = target;
+  d.target = -1;
+  t.PendingRecord = d.record;
+  d.stamp = 0;
+  UpdateStation(st);
+  if (target >= 0 && target < kPosSlots) t.PendingRecord = t.PosList[target];
+}
+
+void Housekeeping(Station& st) {
+  CoreState& c = st.core;
+  const StationConfig& cfg = st.config;
+  float now = Now(st);
+  c.nextHousekeeping = now + c.lastRandom;
+  RefreshStamps(st);
+  c.randomSeed = static_cast<unsigned>(now * 1000.0f) ^ 0x5EED;
+  NextRandom(c);
+  if (std::fabs(now - c.lastReceiveTime) > 9) {
+    c.receiving = false;
+    if (cfg.dxClusterFlag != 0) SortDxList(st);
+  }
+  NetCycle(st);
+  AdvanceHourIfChanged(st);
+  if (st.tables.AlarmRaised) RunMovementAlarm(st);
+  if (cfg.screenSaverFlag != 0 && std::fabs(now - c.lastCommandTime) > 300) {
+    ClearScreen(st);
+    st.pf.screen.PrintAt(1, 1, "ScrnSaved...");
+    c.screenSaved = true;
+  }
+  TransmitTick(st);
+  TopIndicators(st);
+  c.hfFactor = cfg.hfFlag != 0 ? 2 : 1;
+  if (st.files.beaconLogRequested) {
+    st.files.beaconLogRequested = false;
+    SaveBeaconLog(st);
+  }
+  if (std::fabs(now - c.lastChannelLoad) >= 15) {
+    c.lastChannelLoad = now;
+    ChannelLoadMeter(st);
+  }
+  if (st.files.fadeOffTime >= 0 &&
+      std::fabs(now - st.files.fadeOffTime) > FilesState::kFadeOffSeconds) {
+    st.files.fadeOffTime = -1;
+    st.maps.fadeToGray = -1;
+  }
+  MeteorDuties(st);
+}
+
+// Hour change: the heard table moves on a column; the beam heading and the
+// MAIL log tick go with it.
+void AdvanceHourIfChanged(Station& st) {
+  int hour = static_cast<int>(Now(st) / 3600.0f);
+  if (hour == st.core.heardHour) return;
+  st.core.heardHour = hour;
+  AdvanceHourColumn(st);
+  CancelBeamHeading(st);
+  MailTimeTick(st);
+}
+
+bool MainLoopPass(Station& st) {
+  CoreState& c = st.core;
+  if (c.ended) return false;
+  if (st.pf.quitRequested) {
+    QuitStation(st, true);
+    return false;
+  }
+  if (StopDue(st)) return false;
+  c.lastErrorNumber = 0;
+  st.pf.Refresh();
+  float now = Now(st);
+  if (std::fabs(now - c.nextHousekeeping) > kHousekeepingGap) Housekeeping(st);
+  if (c.deferred.stamp != 0 && Now(st) - c.deferred.stamp > 2.3f) ApplyDeferredUpdate(st);
+  ReceiveStep(st);
+  if (c.ended || StopDue(st)) return !c.ended && !c.stopRequested;
+  c.workLine.clear();
+  if (st.config.mouseFlag != 0) {
+    pf::SerialPort* aux = AuxPort(st);
+    if (aux && aux->Waiting() > 2) {
+      std::string key = PollMouse(st);
+      if (!key.empty()) st.pf.keys.Push(key);
+    }
+  }
+  bool hadKey = st.pf.keys.KeyWaiting() || !st.ui.queuedCommand.empty();
+  DispatchKey(st);
+  if (c.ended) return false;
+  if (hadKey) c.screenSaved = false;
+  DeviceSteps(st);
+  if (c.ended) return false;
+  if (c.stopWhenDrained) {
+    pf::SerialPort* p = TncPort(st);
+    if (p && p->Drained() && p->Waiting() == 0 && c.rxAssembly.empty() &&
+        !st.pf.keys.KeyWaiting()) {
+      c.stopRequested = true;
+      return false;
+    }
+  }
+  IdleUntilWork(st);
+  return !c.ended && !StopDue(st);
+}
+
+void MainLoop(Station& st) {
+  while (MainLoopPass(st)) {
+  }
+}
+
+bool QuitStation(Station& st, bool confirmed) {
+  CoreState& c = st.core;
+  c.fileScratch = "SYSTEM\\RESTORE.TNC";
+  if (!st.pf.files.Exists("SYSTEM\\RESTORE.TNC")) {
+    st.pf.screen.PrintAt(c.textRows - 4, 2, "File " + c.fileScratch + " not found!...");
+  }
+  if (!confirmed) {
+    if (!QuitScreen(st)) {
+      if (StopDue(st)) return false;
+      ResumedProcessing(st);
+      return false;
+    }
+  } else {
+    // The window was closed: the beacon question takes its default.
+    st.pf.keys.Discard();
+    st.pf.keys.Push("\r");
+  }
+  RestoreTnc(st);
+  SaveBackup(st, "BACKUP.BK");
+  c.ended = true;
+  return true;
+}

@@ -1,0 +1,26 @@
+// Small drawing helpers shared by the map files: lines clipped to the
+// picture before they reach the screen (map points can project thousands of
+// pixels away), text frames, and the geometry of text rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Station;
+namespace pf {
+class Screen;
+}
+
+// Draws (x1,y1)-(x2,y2) with `pattern`, clipped to a margin around the picture.
+void MapLine(pf::Screen& sc, double x1, double y1, double x2, double y2, int colour,
+             uint16_t pattern = 0xFFFF);
+// A rectangle around text rows first..last from pixel column x1 to x2.
+void FramePixels(Station& s, int firstRow, int lastRow, int x1, int x2, int colour);
+// A rectangle around `len` characters at row, col.
+void FrameText(Station& s, int row, int col, int len, int colour);
+// Prints at row, col in the current colours when the row is on the screen.
+void PrintRow(Station& s, int row, int col, const std::string& text);
+// Rows in use and the pixel height of one.
+int TextRows(const Station& s);
+// True while the map picture is the screen shown.
+bool OnMapScreen(const Station& s);

@@ -1,0 +1,190 @@
+// The SDL window on the off-screen driver: key presses become PC key texts,
+// closing asks to quit, and a picture can be shown. Skipped where SDL cannot
+// start at all.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+#include "platform/window.h"
+
+using pf::ExtendedKey;
+
+namespace {
+
+// Restores an environment variable when the test ends.
+struct EnvGuard {
+  EnvGuard(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~EnvGuard() {
+    if (had_) {
+      setenv(name_, old_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+void PushKey(SDL_Keycode sym, Uint16 mod) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(SdlWindow, NoDisplaySaysToRunHeadless) {
+  EnvGuard a("DISPLAY", nullptr), b("WAYLAND_DISPLAY", nullptr), c("SDL_VIDEODRIVER", nullptr);
+  std::string error;
+  EXPECT_EQ(pf::MakeSdlWindow(error), nullptr);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+TEST(SdlWindow, KeysBecomePcKeyTextsAndCloseQuits) {
+  EnvGuard driver("SDL_VIDEODRIVER", "offscreen");
+  std::string error;
+  auto window = pf::MakeSdlWindow(error);
+  if (!window) GTEST_SKIP() << "SDL cannot start here: " << error;
+
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    std::string key;
+  };
+  const Case cases[] = {
+      {SDLK_F1, KMOD_NONE, ExtendedKey(59)},
+      {SDLK_F10, KMOD_NONE, ExtendedKey(68)},
+      {SDLK_F3, KMOD_LSHIFT, ExtendedKey(86)},
+      {SDLK_F2, KMOD_LCTRL, ExtendedKey(95)},
+      {SDLK_F10, KMOD_LALT, ExtendedKey(113)},
+      {SDLK_UP, KMOD_NONE, ExtendedKey(72)},
+      {SDLK_LEFT, KMOD_NONE, ExtendedKey(75)},
+      {SDLK_LEFT, KMOD_LCTRL, ExtendedKey(115)},
+      {SDLK_UP, KMOD_LSHIFT, "8"},
+      {SDLK_HOME, KMOD_NONE, ExtendedKey(71)},
+      {SDLK_END, KMOD_NONE, ExtendedKey(79)},
+      {SDLK_PAGEUP, KMOD_NONE, ExtendedKey(73)},
+      {SDLK_PAGEDOWN, KMOD_NONE, ExtendedKey(81)},
+      {SDLK_PAGEUP, KMOD_RCTRL, ExtendedKey(132)},
+      {SDLK_PAGEDOWN, KMOD_LCTRL, ExtendedKey(118)},
+      {SDLK_INSERT, KMOD_NONE, ExtendedKey(82)},
+      {SDLK_DELETE, KMOD_NONE, ExtendedKey(83)},
+      {SDLK_KP_8, KMOD_NONE, ExtendedKey(72)},  // keypad with Num Lock off
+      {SDLK_s, KMOD_LALT, ExtendedKey(31)},
+      {SDLK_b, KMOD_LALT, ExtendedKey(48)},
+      {SDLK_c, KMOD_LCTRL, "\x03"},
+      {SDLK_RETURN, KMOD_NONE, "\r"},
+      {SDLK_KP_ENTER, KMOD_NONE, "\r"},
+      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},
+      {SDLK_BACKSPACE, KMOD_NONE, "\b"},
+      {SDLK_TAB, KMOD_NONE, "\t"},
+  };
+  pf::Keyboard keys;
+  bool quit = false;
+  for (const Case& c : cases) {
+    PushKey(c.sym, c.mod);
+    window->Pump(keys, quit);
+    EXPECT_EQ(keys.ReadKey(), c.key) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+    EXPECT_EQ(keys.ReadKey(), "");
+  }
+  // Plain letters come as typed text; F11 is the window's own.
+  PushKey(SDLK_a, KMOD_NONE);
+  PushKey(SDLK_F11, KMOD_NONE);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "q", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  window->Pump(keys, quit);
+  EXPECT_EQ(keys.ReadKey(), "q");
+  EXPECT_EQ(keys.ReadKey(), "");
+
+  pf::Screen screen;
+  screen.FillBox(0, 0, 639, 349, 1);
+  window->Present(screen);
+  window->Present(screen);  // unchanged: nothing to do
+
+  EXPECT_FALSE(quit);
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  window->Pump(keys, quit);
+  EXPECT_TRUE(quit);
+}
+
+TEST(SdlSpeaker, QueuesTonesWithoutBlocking) {
+  EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+  std::string note;
+  auto speaker = pf::MakeSdlSpeaker(false, &note);
+  ASSERT_NE(speaker, nullptr);
+  speaker->Tone(800, 18.2 * 10);  // ten seconds
+  speaker->Tone(0, 18.2);         // a rest
+  speaker->Bell();
+  if (!note.empty()) {
+    EXPECT_EQ(speaker->Pending(), 0) << note;  // no device: silent
+    GTEST_SKIP() << note;
+  }
+  double pending = speaker->Pending();
+  EXPECT_GT(pending, 9.0);
+  EXPECT_LE(pending, 11.3);
+  speaker->Stop();
+  EXPECT_EQ(speaker->Pending(), 0);
+}
+
+TEST(SdlSpeaker, MutedIsSilent) {
+  std::string note;
+  auto speaker = pf::MakeSdlSpeaker(true, &note);
+  speaker->Tone(440, 100);
+  speaker->Bell();
+  EXPECT_EQ(speaker->Pending(), 0);
+  EXPECT_FALSE(note.empty());
+}
+
+TEST(SdlWindow, HostPlatformReadsKeysTypedInItsWindow) {
+  EnvGuard driver("SDL_VIDEODRIVER", "offscreen");
+  char tmpl[] = "/tmp/vemo-test-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  pf::PlatformOptions o;
+  o.home = tmpl;
+  o.virtualClock = true;
+  o.mute = true;
+  o.title = "window test";
+  std::string error;
+  auto host = pf::PlatformHost::Make(o, error);
+  if (!host) {
+    rmdir(tmpl);
+    GTEST_SKIP() << "no window here: " << error;
+  }
+  pf::Platform& pf = host->pf();
+  ASSERT_NE(pf.window, nullptr);
+  pf.screen.PrintAt(1, 1, "HELLO");
+  PushKey(SDLK_F2, KMOD_NONE);
+  // Reading a key pumps the window first.
+  EXPECT_EQ(pf.keys.ReadKey(), ExtendedKey(pf::scan::F2));
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  pf.Idle(1);
+  EXPECT_TRUE(pf.quitRequested);
+  host.reset();
+  rmdir(tmpl);
+}
