@@ -318,8 +318,8 @@ for n in range(12):
     t = 240 + n * 360
     heard(t, "W8TLM-11", "APRS", "T#%03d,%03d,%03d,%03d,%03d,%03d,%s" % (
         n + 1, 130 + n, 45, 67 - n, 89, 12, format(n * 37 % 256, "08b")))
-heard(250, "W8TLM-11", "APRS", ":W8TLM-11 :PARM.Batt,Temp,Solar,Wind,Door")
-heard(255, "W8TLM-11", "APRS", ":W8TLM-11 :UNIT.Volts,degF,Watts,mph,open")
+heard(250, "W8TLM-11", "APRS", "W8TLM-11 :PARM.Batt,Temp,Solar,Wind,Door")
+heard(255, "W8TLM-11", "APRS", "W8TLM-11 :UNIT.Volts,degF,Watts,mph,open")
 
 # --- NMEA sentences from other stations -------------------------------------------
 for n in range(15):
@@ -343,16 +343,16 @@ for n in range(30):
     a, b = PAIRS[n % len(PAIRS)]
     t = 150 + n * 145
     num += 1
-    heard(t, a, "APRS", ":%-9s:%s{%d" % (b, TEXTS[n % len(TEXTS)], num), dup=0.2)
+    heard(t, a, "APRS", "%-9s:%s{%d" % (b, TEXTS[n % len(TEXTS)], num), dup=0.2)
     if n % 5 != 4:  # most messages are acknowledged
-        heard(t + rng.uniform(4, 20), b, "APRS", ":%-9s:ack%d" % (a, num))
+        heard(t + rng.uniform(4, 20), b, "APRS", "%-9s:ack%d" % (a, num))
     else:           # an unacknowledged one is retried
-        heard(t + 60, a, "APRS", ":%-9s:%s{%d" % (b, TEXTS[n % len(TEXTS)], num))
+        heard(t + 60, a, "APRS", "%-9s:%s{%d" % (b, TEXTS[n % len(TEXTS)], num))
 for n, text in enumerate(["Columbus hamfest Saturday 8am-2pm, fairgrounds",
                           "Skywarn net tonight 1900 on 147.24",
                           "Field day planning meeting Thursday"]):
     for rep in range(3):
-        heard(600 + n * 400 + rep * 1300, "W8EOC", "APRS", ":BLN%d     :%s" % (n + 1, text))
+        heard(600 + n * 400 + rep * 1300, "W8EOC", "APRS", "BLN%d     :%s" % (n + 1, text))
 
 # --- Queries, pings and special packets -----------------------------------------------
 for n, t in enumerate([95, 1500, 3300]):

@@ -12,12 +12,7 @@ struct Station;
 constexpr int kMaxLineLength = 128;          // longer received lines are only labelled "Long"
 
 struct ReceptionState {
-  // FILTERS menu switches (-1 on, 0 off)
-  int junkFilter = 0;         // raw lines with control characters are not echoed
-  int hfGateFilter = 0;       // packets through a "GATE" are dropped
-  int posFilter = 0;          // fine position filter (30 ft) and every WX/DF report kept
-  int otherBcnsFilter = 0;    // every destination accepted
-  unsigned randomSeed = 12345; // for the query answer delays
+  unsigned randomSeed = 12345;  // for the query answer delays
   float lastPingTime = -1000;   // s since midnight of the last ping alert
 
   // Header parse of the line in hand

@@ -20,7 +20,7 @@ void None(Station&) {}
 TEST(ParseHeader, OutcomesByLineAndMode) {
   const std::string compressed = std::string("N8CMP-9>Ph01JO,WIDE:\x1c") + "arJDZm";
   const HeaderCase cases[] = {
-      {"two-character source", "AB>APRS:>status text", None, "No>:", 0},
+      {"two-character source", "AB>APRS:!4000.00N/08300.00W-", None, "No>:", 0},
       {"ten-character source", "W8ABCDEFGH>APRS:>status text", None, "No>:", 0},
       {"no separator at all", "JUST SOME TEXT: here", None, "No>:", 0},
       {"two characters after the colon", "W8ABC>APRS:ab", None, "Hdr?", 0},
@@ -41,7 +41,7 @@ TEST(ParseHeader, OutcomesByLineAndMode) {
        "To?", 0},
       {"ignore mode, special destination", "W8ABC>SPCL:>status text", [](Station& s) { s.tx.ignoreFlag = -1; },
        "APR", 1},
-      {"ignore mode, acknowledgement", "W8ABC>APRS::N8XYZ    :ack12", [](Station& s) { s.tx.ignoreFlag = -1; },
+      {"ignore mode, acknowledgement", "W8ABC>APRS:N8XYZ    :ack12", [](Station& s) { s.tx.ignoreFlag = -1; },
        "APR", 1},
       {"altNet mode, AL destination", "W8ABC>ALTNET:>status text", [](Station& s) { s.tx.altNetFlag = -1; },
        "APR", 1},

@@ -344,13 +344,14 @@ TEST(MovementAlarm, BeepsEveryPassAndHomesOnce) {
   t.AlarmIndex = 1;
   t.AlarmRaised = true;
   rx.st.ui.lastCommand = "G";   // keep the map centre
+  size_t start = rx.tp.speaker.tones.size();
   RunMovementAlarm(rx.st);
-  size_t once = rx.tp.speaker.tones.size();
+  size_t once = rx.tp.speaker.tones.size() - start;
   EXPECT_GE(once, 8u);
   EXPECT_TRUE(t.AlarmHomed);
   EXPECT_NEAR(rx.st.maps.cursor.lat, 40.025, 1e-9);
   RunMovementAlarm(rx.st);
-  EXPECT_EQ(rx.tp.speaker.tones.size(), 2 * once);
+  EXPECT_EQ(rx.tp.speaker.tones.size(), start + 2 * once);
   RxStation quiet;
   quiet.st.config.beepsOffFlag = -1;
   quiet.Feed("W8ABC>APRS:!4001.50N/08302.25W-Home");
