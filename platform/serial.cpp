@@ -111,12 +111,12 @@ std::string PortBank::Configure(const std::string& settingsFile, const std::stri
       addError(settingsFile + " line " + std::to_string(number) + ": no setting for COM" + std::to_string(n));
     }
   }
-  for (const auto& [n, spec] : overrides) {
+  for (const auto& [n, setting] : overrides) {
     if (n < 1 || n > kPortCount) {
       addError("no port COM" + std::to_string(n));
       continue;
     }
-    wanted[n - 1] = Trim(spec);
+    wanted[n - 1] = Trim(setting);
   }
 
   for (int i = 0; i < kPortCount; ++i) {
