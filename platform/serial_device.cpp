@@ -48,15 +48,20 @@ class DevicePort : public HostPort {
     for (const Speed& s : kSpeeds)
       if (s.baud == baud) speed = &s;
     if (!speed) {
-      fatal_ = Name() + " cannot run at " + std::to_string(baud) + " baud";
+      fatal_ = Name() + " bad baud " + std::to_string(baud);
       return -1;
     }
     int fd = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+      // Worth saying: the cure (group "dialout", or the device's mode) is
+      // not to wait.
+      if (errno == EACCES || errno == EPERM) reason_ = Name() + " not permitted";
+      return -1;
+    }
     termios t;
     if (::tcgetattr(fd, &t) < 0) {
       ::close(fd);
-      fatal_ = Name() + " " + path_ + " is not a serial device";
+      fatal_ = Name() + " not serial";
       return -1;
     }
     ::cfmakeraw(&t);

@@ -31,13 +31,17 @@ bool HostPort::Open(int baud) {
   early_.clear();
   baud_ = baud;
   lastAttempt_ = clock_.Timer();
+  reason_.clear();
   fd_ = OpenFd(baud);
   if (fd_ < 0) return false;
-  if (!connecting_) {
-    wasUp_ = true;
-    Opened();
-  }
+  if (!connecting_) Up();
   return true;
+}
+
+void HostPort::Up() {
+  if (wasUp_) ++reconnects_;
+  wasUp_ = true;
+  Opened();
 }
 
 void HostPort::Close() {
@@ -58,17 +62,14 @@ bool HostPort::Service() {
   if (fd_ < 0) {
     if (std::fabs(clock_.Timer() - lastAttempt_) < kRetrySeconds) return false;
     lastAttempt_ = clock_.Timer();
+    reason_.clear();
     fd_ = OpenFd(baud_);
     if (fd_ < 0) return false;
-    if (!connecting_) {
-      wasUp_ = true;
-      Opened();
-    }
+    if (!connecting_) Up();
   }
   if (connecting_) {
     if (!FinishConnect()) return false;
-    wasUp_ = true;
-    Opened();
+    Up();
   }
   Flush();
   return fd_ >= 0;
@@ -150,7 +151,8 @@ std::string HostPort::Problem() const {
   if (!wanted_) return {};
   if (fd_ >= 0 && !connecting_) return {};
   if (fd_ >= 0 && connecting_ && !wasUp_) return {};  // first connection still being made
-  return Name() + (wasUp_ ? " lost, retrying" : " not ready, retrying");
+  if (!reason_.empty()) return reason_;
+  return Name() + (wasUp_ ? " lost, retrying" : " down, retrying");
 }
 
 double HostPort::SecondsUntilData() {

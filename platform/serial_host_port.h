@@ -32,6 +32,7 @@ class HostPort : public SerialPort {
   // same reason; the idle then sleeps its slice and asks again.
   double SecondsUntilData() override;
   int WaitFd() const override { return fd_ >= 0 && !connecting_ && seen_ == 0 ? fd_ : -1; }
+  int Reconnects() const override { return reconnects_; }
 
   // Writes waiting for the host beyond this many characters are dropped.
   static constexpr std::size_t kMaxPending = 65536;
@@ -54,6 +55,7 @@ class HostPort : public SerialPort {
   int fd_ = -1;
   bool connecting_ = false;
   std::string fatal_;   // a lasting fault: no retries
+  std::string reason_;  // why the last opening failed, when worth saying; still retried
 
  private:
   // Reopens a lost port when the retry time has come; finishes a connect.
@@ -61,9 +63,12 @@ class HostPort : public SerialPort {
   bool Service();
   void Flush();
   void CloseFd();
+  // The descriptor is usable (opened, or connected).
+  void Up();
 
   bool wanted_ = false;     // the station opened the port and has not closed it
   bool wasUp_ = false;      // it has worked since it was opened
+  int reconnects_ = 0;      // times it came back after working and failing
   int baud_ = 9600;
   float lastAttempt_ = 0;   // seconds since midnight of the last attempt to open
   std::string pending_;     // written but not yet taken by the host

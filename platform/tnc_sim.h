@@ -20,9 +20,19 @@
 // Relative FILE names resolve against the station directory, matching the
 // case of existing folders and files as DOS would ("SYSTEM\DEMO.CAP").
 //
-// Monitored lines are printed only in converse mode and from one second after
-// the TNC returns to it; none are lost meanwhile, they wait. Lines end with a
-// carriage return (and a line feed after "AUTOLF ON").
+// The TNC starts in converse mode as MYCALL NOCALL, UNPROTO CQ, echo and
+// AUTOLF off. Monitored lines are printed only in converse mode and from one
+// second after the TNC returns to it, so the drain after each command exchange
+// does not eat them; none are lost meanwhile, they wait. Lines end with a
+// carriage return (and a line feed after "AUTOLF ON"). Drained() holds once
+// every capture line (and every echo) was printed and read.
+//
+// The log holds control-C, command lines and transmitted frames in order,
+// and changes of DTR and RTS; LogText() gives one line each:
+//   12:00:05 ^C
+//   12:00:05 CMD MYCALL N0CALL
+//   12:00:07 TX N0CALL>APRS,RELAY:>hello
+//   12:00:09 DTR off
 #pragma once
 
 #include <functional>

@@ -4,6 +4,7 @@
 // The reader takes outside input: every count, index and width is bounded,
 // and a damaged or cut-off file loads what it can.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/text.h"
 #include "station/files/backup_format.h"
@@ -49,6 +50,18 @@ std::vector<double> Numbers(const std::string& s) {
     i = j;
   }
   return out;
+}
+
+// A heard count from the file: NaN, negative or huge values are held to 0..99.
+int16_t HeardCount(double x) {
+  if (!(x > 0)) return 0;
+  return static_cast<int16_t>(x > kHeardCap ? kHeardCap : x);
+}
+
+// A map view from the file is taken only when it is a place on the globe.
+bool SaneView(double lat, double lon, double range) {
+  return std::isfinite(lat) && std::isfinite(lon) && std::isfinite(range) && std::fabs(lat) <= 90 &&
+         std::fabs(lon) <= 180 && range > 0 && range <= 8192;
 }
 
 }  // namespace
@@ -116,8 +129,8 @@ void ApplyBackupLines(Station& st, const std::vector<std::string>& lines, char m
     std::string rest = comma ? text::Mid(line, comma + 1) : std::string();
     if (tag == "c") {
       std::vector<double> v = Numbers(rest);
-      if (v.size() >= 3) SetBackupView(st, {static_cast<float>(v[0]), static_cast<float>(v[1]),
-                                            static_cast<float>(v[2])});
+      if (v.size() >= 3 && SaneView(v[0], v[1], v[2]))
+        SetBackupView(st, {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
     } else if (tag == "l") {
       if (t.LatestCount >= kMaxStations) continue;
       int slot = ++t.LatestCount;
@@ -198,7 +211,7 @@ void ApplyBackupLines(Station& st, const std::vector<std::string>& lines, char m
         }
         if (col >= kHeardValuesRead) break;
         ++col;
-        t.HeardTable[col][slot] = static_cast<int16_t>(std::clamp(static_cast<int>(x), 0, kHeardCap));
+        t.HeardTable[col][slot] = HeardCount(x);
       }
     }
   }

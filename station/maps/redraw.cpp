@@ -183,10 +183,12 @@ void PltLines(Station& s) {
     FramePixels(s, 1, 1, 136, (17 + static_cast<int>(note.size())) * 8 + 1, 14);
   }
 
-  MapBrdrs(s);
-
+  // The border overview's notes take the bottom rows: the track memory note
+  // goes first so that they stay readable.
+  if (!m.borderView) MapBrdrs(s);
   PrintRow(s, rows, 54, "Track Memory is" + text::Str(s.tables.TrackCount / 2) + "% full.");
   FramePixels(s, rows, rows, 416, 639, 4);
+  if (m.borderView) MapBrdrs(s);
 
   if (m.mapCache.lock != kAutomaticChoice)
     sc.Box(1, 1, 639, (rows - 1) * m.cellH - 1, 15);

@@ -138,9 +138,11 @@ TEST_F(DevicePortTest, LostDeviceIsReportedAndFoundAgain) {
   clock_.Advance(kRetrySeconds / 2);
   EXPECT_EQ(port->Waiting(), 0);
   EXPECT_EQ(port->Problem(), "COM1 lost, retrying");
+  EXPECT_EQ(port->Reconnects(), 0);
   clock_.Advance(kRetrySeconds / 2);
   port->Waiting();
   EXPECT_EQ(port->Problem(), "");
+  EXPECT_EQ(port->Reconnects(), 1);
   port->Write("\x03");
   std::string got;
   ASSERT_TRUE(PumpUntil(*again, *port, [&] {
@@ -155,7 +157,7 @@ TEST_F(DevicePortTest, MissingDeviceKeepsTrying) {
   ASSERT_NE(port, nullptr) << error;
   port->SetName("COM2");
   EXPECT_FALSE(port->Open(4800));
-  EXPECT_EQ(port->Problem(), "COM2 not ready, retrying");
+  EXPECT_EQ(port->Problem(), "COM2 down, retrying");
   EXPECT_EQ(port->Waiting(), 0);
   auto tnc = MakeTnc(clock_, "");
   std::filesystem::create_symlink(tnc->SlavePath(), dir_ + "/ttyNOTHERE");
@@ -175,13 +177,22 @@ TEST_F(DevicePortTest, RefusesWhatIsNoSerialDeviceOrSpeed) {
   ASSERT_NE(port, nullptr);
   port->SetName("COM1");
   EXPECT_FALSE(port->Open(9600));
-  EXPECT_NE(port->Problem().find("is not a serial device"), std::string::npos) << port->Problem();
+  EXPECT_EQ(port->Problem(), "COM1 not serial");
+
+  if (::geteuid() != 0) {  // the superuser may open anything
+    std::string locked = dir_ + "/ttyLOCKED";
+    ::close(::creat(locked.c_str(), 0000));
+    auto denied = MakePort(locked, "/", clock_, error);
+    denied->SetName("COM1");
+    EXPECT_FALSE(denied->Open(9600));
+    EXPECT_EQ(denied->Problem(), "COM1 not permitted");
+  }
 
   auto tnc = MakeTnc(clock_, "");
   auto odd = MakePort(tnc->SlavePath(), "/", clock_, error);
   odd->SetName("COM1");
   EXPECT_FALSE(odd->Open(1234));
-  EXPECT_EQ(odd->Problem(), "COM1 cannot run at 1234 baud");
+  EXPECT_EQ(odd->Problem(), "COM1 bad baud 1234");
   clock_.Advance(kRetrySeconds * 3);
   EXPECT_EQ(odd->Waiting(), 0);
 }

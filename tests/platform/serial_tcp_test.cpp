@@ -113,6 +113,7 @@ TEST(TcpPortTest, CarriesBytesAndSurvivesTheFarEndGoing) {
     port->Waiting();
     return port->Problem().empty();
   }));
+  EXPECT_EQ(port->Reconnects(), 1);
   port->Write("\x03");
   EXPECT_EQ(Receive(again, 1), "\x03");
   ::close(again);
@@ -154,14 +155,14 @@ TEST(TcpPortTest, RefusedConnectionKeepsRetryingWithoutHarm) {
     port->Waiting();
     return !port->Problem().empty();
   }));
-  EXPECT_EQ(port->Problem(), "COM1 not ready, retrying");
+  EXPECT_EQ(port->Problem(), "COM1 down, retrying");
   port->Write("\x03");
   EXPECT_EQ(port->Read(), "");
   for (int i = 0; i < 5; ++i) {
     clock.Advance(kRetrySeconds);
     port->Waiting();
   }
-  EXPECT_EQ(port->Problem(), "COM1 not ready, retrying");
+  EXPECT_EQ(port->Problem(), "COM1 down, retrying");
 }
 
 }  // namespace

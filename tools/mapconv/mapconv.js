@@ -341,11 +341,12 @@ function labelText(name, short) {
 const pow2floor = (v) => Math.pow(2, Math.floor(Math.log2(Math.max(v, 1 / 32)) + 1e-6));
 
 // The largest display range (miles) at which a label of a shape of `area`
-// square degrees is shown: while the shape spans about a quarter of the
-// 200-pixel scale bar or more.
-function labelRange(area, lat, cap) {
+// square degrees is shown: while the shape spans about `share` of the
+// 200-pixel scale bar (a quarter for countries and states, a third for the
+// closely packed counties).
+function labelRange(area, cap, share) {
   const miles = Math.sqrt(Math.max(area, 1e-6)) * 60;
-  return Math.min(cap || 8192, Math.max(1, pow2floor(miles * 4)));
+  return Math.min(cap || 8192, Math.max(1, pow2floor(miles / (share || 0.25))));
 }
 
 // Builds one map: `layers` are [{arcs, refs: [arc index], colour, name}],
@@ -428,7 +429,12 @@ function buildMap(spec, layers, labels, log) {
   for (const l of labels) {
     const w = westOf(l.lonEast, spec.lon);
     if (l.lat > north || l.lat < south || w > west || w < east) continue;
-    lab.push({ name: l.name, lat: l.lat, lon: w, range: l.range });
+    // The station prints a label so that it ends at its point: move the
+    // point east by half the name's width (8 pixels a character) as drawn at
+    // the label's range, so the name sits over its place when it appears.
+    const scale = 10000 / l.range, lonFactor = 1.3714286 * Math.cos((l.lat * Math.PI) / 180);
+    const shift = (4 * l.name.length) / (scale * Math.max(lonFactor, 0.05));
+    lab.push({ name: l.name, lat: l.lat, lon: w - shift, range: l.range });
   }
   lab.sort((a, b) => b.range - a.range);
   if (lab.length > LABEL_CAPACITY) {
@@ -640,7 +646,7 @@ function main() {
   const countyLabel = (ci) => {
     const s = shapeOf(usArcs, counties[ci]);
     if (!s) return null;
-    return { name: labelText(counties[ci].properties.name), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea, 256) };
+    return { name: labelText(counties[ci].properties.name), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea, 256, 1 / 3) };
   };
   for (const g of states) {
     const postal = POSTAL[g.id];

@@ -3,6 +3,7 @@
 // must leave the previous backup whole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "platform/text.h"
@@ -320,7 +321,7 @@ TEST(BackupReload, DamagedFilesLoadWhatTheyCanAndNeverCrash) {
     std::string part = whole.substr(0, cut);
     // Random damage: flipped bytes, odd tags, huge numbers.
     for (int d = 0; d < 5 && !part.empty(); ++d) part[rng() % part.size()] = static_cast<char>(rng() % 256);
-    part += "\r\nh,W,99999,-5,1e30,nan, 999\r\nc,1e40,-1e40,nan\r\nx,unknown\r\n,\r\nl\r\nh\r\n";
+    part += "\r\nh,W,99999,-5,1e30,1e999,nan, 999\r\nc,1e40,-1e40,nan\r\nc,95,10,64\r\nx,unknown\r\n,\r\nl\r\nh\r\n";
     tp.files.WriteAll("BAKS\\CUT.BK", part);
     std::vector<std::string> read;
     ASSERT_TRUE(tp.files.ReadLines("BAKS\\CUT.BK", read));
@@ -333,6 +334,10 @@ TEST(BackupReload, DamagedFilesLoadWhatTheyCanAndNeverCrash) {
     EXPECT_LE(st.tables.HourColumn, kLastHourColumn);
     EXPECT_GE(st.tables.HourColumn, 0);
     for (int i = 1; i <= st.tables.StationCount; ++i) EXPECT_EQ(st.tables.PosList[i].size(), 80u);
+    // A view that is no place on the globe is not taken.
+    EXPECT_LE(std::fabs(st.maps.centre.lat), 90);
+    EXPECT_LE(std::fabs(st.maps.centre.lon), 180);
+    EXPECT_GT(st.maps.range, 0);
     for (auto& col : st.tables.HeardTable)
       for (int16_t v : col) {
         EXPECT_GE(v, 0);
