@@ -166,7 +166,6 @@ void MapClearOverlays(Station& s) {
   m.showJust.clear();
   m.filterActive = -1;
   s.wx.dfDisplay = false;
-  if (OnMapScreen(s)) RedrawMap(s);
 }
 
 // ---- Serial mouse ----
