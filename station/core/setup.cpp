@@ -218,7 +218,7 @@ static void OtherMenu(Station& st) {
     c.dfspFlag = c.dfspFlag != 0 ? 0 : -1;
   } else if (k == "E") {
     std::string a = text::Trim(PromptInput(
-        st, "Display mode to try: 2 = 640x200 2-colour, 8 = 640x200 16-colour, 9 = 640x350 (Enter aborts)"));
+        st, "SCREEN mode to try (2=640x200 2-colour, 8=640x200, 9=640x350, Enter aborts)"));
     if (!a.empty()) {
       int mode = text::ValInt(a);
       pf::Screen& s = st.pf.screen;
