@@ -81,7 +81,7 @@ void RedrawMap(Station& s) {
   if (s.wx.dfDisplay) DrawDfPlots(s);
   if (!m.drawInterrupted) RedrawStations(s);
   if (s.tables.HookedIndex >= 0) HookAtCursor(s);
-  if (m.newUserGuide) NewUserNotes(s);
+  if (s.core.newUserGuide != 0) NewUserNotes(s);
   if (m.filterActive == 0) ShowJustNote(s);
   if (m.perspective) AltitudeScale(s);
 }
