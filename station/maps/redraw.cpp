@@ -69,6 +69,7 @@ void RedrawMap(Station& s) {
   RecomputeCosLat(m);
   if (m.keepChoice) {
     m.keepChoice = false;   // Altmap/Overlay put their map in place already
+    ClampRange(s);
   } else if (!PrepareMap(s)) {
     s.core.ended = true;    // no map file was ever found: the message is up
     return;
