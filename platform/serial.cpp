@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/serial_host.h"
+#include "platform/tnc_kiss.h"
 #include "platform/tnc_sim.h"
 
 namespace pf {
@@ -42,6 +43,17 @@ std::unique_ptr<SerialPort> MakePort(const std::string& spec, const std::string&
   std::string s = Trim(spec);
   std::string lower = Lower(s);
   error.clear();
+  if (lower.compare(0, 5, "kiss:") == 0) {
+    std::string line = Trim(s.substr(5));
+    std::string l = Lower(line);
+    if (l.compare(0, 4, "sim:") == 0 || l.compare(0, 5, "kiss:") == 0) {
+      error = "kiss: needs a device or tcp:HOST:PORT, got \"" + line + "\"";
+      return nullptr;
+    }
+    std::unique_ptr<SerialPort> inner = MakePort(line, homeDir, clock, error);
+    if (!inner) return nullptr;
+    return std::make_unique<KissTncPort>(std::move(inner), clock);
+  }
   if (lower.compare(0, 4, "sim:") == 0) {
     return SimTncPort::Make(s.substr(4), homeDir, clock, error);
   }
@@ -99,12 +111,12 @@ std::string PortBank::Configure(const std::string& settingsFile, const std::stri
       addError(settingsFile + " line " + std::to_string(number) + ": no setting for COM" + std::to_string(n));
     }
   }
-  for (const auto& [n, spec] : overrides) {
+  for (const auto& [n, setting] : overrides) {
     if (n < 1 || n > kPortCount) {
       addError("no port COM" + std::to_string(n));
       continue;
     }
-    wanted[n - 1] = Trim(spec);
+    wanted[n - 1] = Trim(setting);
   }
 
   for (int i = 0; i < kPortCount; ++i) {

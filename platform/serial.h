@@ -9,6 +9,8 @@
 //   COM1 = sim:SYSTEM/DEMO.CAP@fast   ... as fast as the station reads
 //   COM2 = /dev/ttyUSB0               a host serial device
 //   COM3 = tcp:localhost:8001         a TCP connection (serial server, TNC)
+//   COM3 = kiss:/dev/ttyUSB1          a KISS TNC (or kiss:tcp:HOST:PORT), shown
+//                                     to the station as a TAPR-style TNC
 //   COM4 = none                       absent
 // COM names are taken in any case, blanks around "=" are optional. Blank lines
 // and lines starting with "#" are ignored, as is the rest of a line from a "#"

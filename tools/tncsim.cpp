@@ -40,7 +40,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string logFile, link, spec;
+  std::string logFile, link, settings;
   bool once = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -55,17 +55,17 @@ int main(int argc, char** argv) {
       return 0;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return Usage();
-    } else if (spec.empty()) {
-      spec = a;
+    } else if (settings.empty()) {
+      settings = a;
     } else {
       return Usage();
     }
   }
-  if (spec.empty()) return Usage();
+  if (settings.empty()) return Usage();
 
   pf::RealClock clock;
   std::string error;
-  auto sim = pf::SimTncPort::Make(spec, ".", clock, error);
+  auto sim = pf::SimTncPort::Make(settings, ".", clock, error);
   if (!sim) {
     std::cerr << "tncsim: " << error << "\n";
     return 1;

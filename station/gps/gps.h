@@ -15,6 +15,14 @@ struct GpsState {
   float lastStreetsOutput = 0;  // seconds since midnight of the last street-map output
   bool timeSyncWaiting = false;   // the PC clock waits for the next GPS time
   bool nmeaLogOn = false;   // raw NMEA lines are being logged to LOGS (closed by a backup save)
+  // A GPS record of another station waiting for its second sentence line
+  int pendingStation = -1;      // position-list slot, -1 none
+  std::string pendingRecord;    // the record being completed
+  float pendingTime = 0;        // s since midnight it was started, 0 none
+  // Set by the NMEA decoder when the core's deferred update must be merged now
+  bool applyDeferredNow = false;
+  // The TNC port's DTR line is dropped (the shared port listens to the GPS)
+  bool tncDtrLow = false;
 };
 
 // GPS input the station core calls (do nothing until built).
@@ -26,3 +34,14 @@ void HspSwitch(Station& st);
 void WriteStreetsSentences(Station& st);
 // F8: makes the next GPS read, HSP switch and street-map output due now (not built yet).
 void MakeDevicesDue(Station& st);
+
+// GPS input reception calls (do nothing until built).
+// Decodes one sentence beginning at column E+1 of a received line (E = 0 for a bare sentence).
+void DecodeNmea(Station& st, std::string& line, int E, const std::string& sourceKey,
+                std::string& reportRecord);
+// The GGA-body test: may put "$GPGGA," in front of the information field; true when it did.
+bool TestGgaBody(Station& st, std::string& line, int E);
+// Clears the port flags of the own GPS before one of its sentences is decoded.
+void ClearGpsPortFlags(Station& st);
+// Sends a station's updated position to the street-map program on the second port.
+void WriteStreetsSentences(Station& st, int slot);

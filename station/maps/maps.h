@@ -67,6 +67,7 @@ struct MapState {
   LatLon cursor;                 // MapCursor
   int cursorX = 0, cursorY = 0;  // last drawn screen position of the cursor image (0,0: none)
   pf::Image cursorImage;         // CursorImage, 9 x 7 pixels (MakeCursorImage)
+  bool readoutPending = false;   // PlotCur skipped the CursorReadout (keys came fast)
   bool perspective = false;      // PerspectiveView (key Y)
   FeatureSwitches features;      // FeatureSwitches
   bool borderView = false;       // BorderView: overview on screen, map dimmed
@@ -78,7 +79,6 @@ struct MapState {
   bool drawInterrupted = false;  // the last PltLines was stopped by a key
   bool mapShown = false;         // a map picture has been drawn at least once
   bool keepChoice = false;       // next redraw keeps the chosen map (Altmap, Overlay)
-  bool newUserGuide = false;     // NewUserGuide: show the first-start guidance on the map
 
   // --- Screen geometry (from the display mode, refreshed by MapGeometry) ---
   double y0 = 175;               // vertical centre, pixels
@@ -161,9 +161,10 @@ void MapKeyPerspective(Station& s);    // Y: toggle the perspective view
 void FitAllStations(Station& s);       // F9
 void MapKeyF3(Station& s);             // F3 in the border overview: smaller maps
 void MapKeyF4(Station& s);             // F4: larger maps
-void MapClearOverlays(Station& s);     // space bar: BorderView, SHOW JUST, DF display off
-// Mouse on the auxiliary port: call while 3 or more bytes wait. Returns the
-// key the report produced ("" none, "\r" Enter, Home, "P").
+void MapClearOverlays(Station& s);     // space bar: BorderView, SHOW JUST, DF display off (no redraw)
+// Mouse on the auxiliary port: call while 3 or more bytes wait. Moves the
+// cursor, opens and closes the ZoomBar, and returns the key a button
+// produced for the caller to dispatch ("" none, "\r" Enter, Home, "P").
 std::string PollMouse(Station& s);
 std::string MouseBytes(Station& s, const std::string& bytes);  // the decoder
 

@@ -69,6 +69,7 @@ void RedrawMap(Station& s) {
   RecomputeCosLat(m);
   if (m.keepChoice) {
     m.keepChoice = false;   // Altmap/Overlay put their map in place already
+    ClampRange(s);
   } else if (!PrepareMap(s)) {
     s.core.ended = true;    // no map file was ever found: the message is up
     return;
@@ -81,7 +82,7 @@ void RedrawMap(Station& s) {
   if (s.wx.dfDisplay) DrawDfPlots(s);
   if (!m.drawInterrupted) RedrawStations(s);
   if (s.tables.HookedIndex >= 0) HookAtCursor(s);
-  if (m.newUserGuide) NewUserNotes(s);
+  if (s.core.newUserGuide != 0) NewUserNotes(s);
   if (m.filterActive == 0) ShowJustNote(s);
   if (m.perspective) AltitudeScale(s);
 }
@@ -183,10 +184,12 @@ void PltLines(Station& s) {
     FramePixels(s, 1, 1, 136, (17 + static_cast<int>(note.size())) * 8 + 1, 14);
   }
 
-  MapBrdrs(s);
-
+  // The border overview's notes take the bottom rows: the track memory note
+  // goes first so that they stay readable.
+  if (!m.borderView) MapBrdrs(s);
   PrintRow(s, rows, 54, "Track Memory is" + text::Str(s.tables.TrackCount / 2) + "% full.");
   FramePixels(s, rows, rows, 416, 639, 4);
+  if (m.borderView) MapBrdrs(s);
 
   if (m.mapCache.lock != kAutomaticChoice)
     sc.Box(1, 1, 639, (rows - 1) * m.cellH - 1, 15);

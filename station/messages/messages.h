@@ -46,3 +46,5 @@ void EnterMessage(Station& st);      // S
 void ShowMail(Station& st);          // T: the MAIL screen
 void EraseBulletins(Station& st);    // Alt-E on the BLTNS screen
 int MessageLineCount(Station& st);   // incoming + outgoing entries shown at the bottom
+// Decodes a message, acknowledgement or bulletin (":" at info 10).
+void ReceiveMessage(Station& st, std::string& line, int E, const std::string& sourceKey);

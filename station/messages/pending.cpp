@@ -10,3 +10,4 @@ void EnterMessage(Station&) {}
 void ShowMail(Station&) {}
 void EraseBulletins(Station&) {}
 int MessageLineCount(Station&) { return 0; }
+void ReceiveMessage(Station&, std::string&, int, const std::string&) {}

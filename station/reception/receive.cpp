@@ -1,19 +1,172 @@
-// The receive loop and per-line processing (stub bodies until filled in).
-#include "station/reception/reception.h"
+// The receive loop and the processing of one monitored line: TNC prompts
+// stripped, the raw echo on the packet line, GPS and ARNAV lines without a
+// header, AMTOR beacons, the header parse and the packet-line label; then the
+// station updates the line asked for, in their fixed order.
+#include "platform/text.h"
+#include "station/reception/settings.h"
 #include "station/station.h"
 
-void ReceivePackets(Station&) {}
-std::string ProcessLine(Station&, const std::string&) { return {}; }
-void DoRcvPkt(Station&, std::string&, std::string&, std::string&, int&) {}
-int ParseHeader(Station&, const std::string&) { return 0; }
-void AnswerQuery(Station&, const std::string&, int, int) {}
-void PacketLineEcho(Station&, const std::string&, int) {}
-bool AllPacketsFlag(const Station&) { return false; }
-void StorePosition(Station&, const std::string&, const std::string&, const std::string&, std::string&,
-                   int, int, int) {}
-void Caprs(Station&, std::string_view, std::string&, int) {}
-char SsidSymbol(Station&, std::string_view) { return '/'; }
-GridSquare parseGdSq(Station&, const std::string&, int, std::string_view) { return {"", "c"}; }
-void ConvertOldObject(Station&, std::string&, int, int&, std::string&) {}
-void ConvertAmtorBeacon(std::string&) {}
-LatLonText EncodeLatLon(double, double) { return {"0000.00N", "00000.00W"}; }
+void PacketLineEcho(Station& st, const std::string& text, int col) {
+  if (rxset::ScreenName(st) == "VIEW" || st.tables.HookedIndex >= 0 || st.maps.borderView) return;
+  int row = st.core.textRows;
+  if (col > 2) st.pf.screen.PrintAt(row, 1, text::Spaces(80));
+  bool control = false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < ' ') control = true;
+  if (control && rxset::JunkFilter(st)) {
+    st.pf.screen.PrintAt(row, col, text::Left("Embedded Ctrl-Chars.  Packet not displayed", 80 - col));
+  } else {
+    st.pf.screen.PrintAt(row, col, text::Left(text, 80 - col));
+  }
+}
+
+void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::string& derivedLine,
+              int& length) {
+  auto& t = st.tables;
+  auto& rx = st.rx;
+  st.core.traceLabel = "In DoRcvPkt";
+  t.KindLabel = "Hrd:";
+  if (text::StartsWith(line, "pms:")) line.erase(0, 4);
+  int cmd = text::Find(line, "cmd:");
+  if (cmd >= 1 && cmd <= 8) line.erase(0, static_cast<size_t>(cmd + 3));
+
+  if (rxset::ScreenName(st) == "VIEW")
+    st.pf.screen.PrintAt(st.core.textRows - 1, 2, text::Left(line, 78));
+
+  int L = static_cast<int>(line.size());
+  if (L > 12 && !st.gps.tncDtrLow) PacketLineEcho(st, line, 6);
+
+  auto finish = [&]() {
+    length = static_cast<int>(line.size());
+    if (L > 12) PacketLineEcho(st, t.KindLabel, 2);
+    st.core.traceLabel = "Finished RcvPkt";
+  };
+
+  if (text::StartsWith(line, "*** CON")) {
+    TncTerminal(st, "T", "");
+    st.core.traceLabel = "Finished RcvPkt";
+    length = static_cast<int>(line.size());
+    return;
+  }
+  if (L > kMaxLineLength) {
+    t.KindLabel = "Long";
+    finish();
+    return;
+  }
+  if (text::Cols(line, 46, 47) == "Z " && CaptureDxMail(st, line)) {
+    finish();
+    return;
+  }
+
+  std::string first7 = text::Left(line, 7);
+  bool handled = false;
+  if (rxset::GpsMode(st)) {
+    int stx = text::Find(line, "\x02");
+    int etx = text::Find(line, "\x03");
+    if (st.gps.pendingStation < 0 && text::StartsWith(line, "$") && text::At(line, 7) == ',') {
+      // A sentence from the own GPS sharing the TNC port.
+      t.CurrentIndex = 0;
+      ClearGpsPortFlags(st);
+      std::string key = text::Left(t.PosList[0], 10);
+      t.KindLabel = text::Mid(line, 4, 3) + ":";
+      DecodeNmea(st, line, 0, key, reportRecord);
+      handled = true;
+      first7.clear();
+    } else if (stx > 0 && (stx == 1 || stx == etx + 1) && stx < 8) {
+      // ARNAV navigation data: becomes a report from the own station.
+      t.CurrentIndex = 0;
+      line = text::Left(t.PosList[0], 9) + ">APRS:" + text::Mid(line, stx);
+      int E = 15;
+      derivedLine = ParseArnav(st, line, E);
+      handled = true;
+      rx.positionUpdate = true;
+      t.UpdatePending = true;
+      reportRecord = text::Left(t.PosList[0], 17) + text::Mid(line, 16);
+      t.KindLabel = "ARN:" + reportRecord;
+      L = static_cast<int>(line.size());
+    }
+  }
+  if (first7 == "$GPVTG," && st.gps.pendingStation >= 0 && st.gps.pendingStation <= t.StationCount) {
+    t.KindLabel = "LN2:";
+    t.CurrentIndex = st.gps.pendingStation;
+    std::string key = text::Left(t.PosList[t.CurrentIndex], 10);
+    DecodeNmea(st, line, 0, key, reportRecord);
+    handled = true;
+  }
+  if (handled) {
+    finish();
+    return;
+  }
+  if (first7 == "APRS DE") {
+    ConvertAmtorBeacon(line);
+    L = static_cast<int>(line.size());
+  }
+  if (ParseHeader(st, line) != 0) {
+    DispatchReport(st, line, reportRecord, derivedLine, L);
+  }
+  finish();
+}
+
+std::string ProcessLine(Station& st, const std::string& received) {
+  auto& t = st.tables;
+  auto& rx = st.rx;
+  std::string line = received;
+  rx.positionUpdate = false;
+  rx.reportRecord.clear();
+  rx.derivedLine.clear();
+  st.gps.applyDeferredNow = false;
+  int length = 0;
+  DoRcvPkt(st, line, rx.reportRecord, rx.derivedLine, length);
+
+  int packetSlot = t.CurrentIndex;
+  if (st.gps.applyDeferredNow) {
+    st.gps.applyDeferredNow = false;
+    auto& d = st.core.deferred;
+    if (d.target >= 0) {
+      t.CurrentIndex = d.target;
+      d.target = -1;
+      d.stamp = 0;
+      t.PendingRecord = d.record;
+      UpdateStation(st);
+    }
+  }
+  if (rx.gpsSecondLine) {
+    rx.gpsSecondLine = false;
+    t.CurrentIndex = st.gps.pendingStation;
+    st.gps.pendingStation = -1;
+    t.PendingRecord = st.gps.pendingRecord;
+    st.gps.pendingTime = 0;
+    UpdateStation(st);
+  }
+  if (packetSlot >= 0 && rx.positionUpdate) {
+    t.CurrentIndex = packetSlot;
+    t.PendingRecord = rx.reportRecord;
+    UpdateStation(st);
+  }
+  std::string next;
+  next.swap(rx.derivedLine);
+  return next;
+}
+
+void ReceiveLine(Station& st, const std::string& received) {
+  std::string line = received;
+  for (int follow = 0; follow < 64; ++follow) {   // a decoder never nests this deep
+    st.core.lastReceiveTime = st.pf.clock.Timer();
+    StoreViewRing(st, line);
+    line = ProcessLine(st, line);
+    if (line.empty()) break;
+  }
+}
+
+void ReceivePackets(Station& st) {
+  pf::SerialPort* port = TncPort(st);
+  while (port && port->Waiting() > 0) {
+    st.rx.positionUpdate = false;
+    st.rx.newText = false;
+    st.rx.gpsSecondLine = false;
+    st.tables.KindLabel = "Hrd:";
+    ReadTncLine(st);
+    ReceiveLine(st, st.core.workLine);
+    port = TncPort(st);
+  }
+}

@@ -10,11 +10,9 @@
 struct Station;
 
 constexpr int kMaxLineLength = 128;          // longer received lines are only labelled "Long"
-constexpr std::string_view kDefaultSsidSymbols = "aBfbYX's>SOjRkv";  // SSIDs 1..15
 
 struct ReceptionState {
-  // Symbol code per SSID for compressed reports (character n for SSID n)
-  std::string SsidSymbolTable{kDefaultSsidSymbols};
+  unsigned randomSeed = 12345;  // for the query answer delays
   float lastPingTime = -1000;   // s since midnight of the last ping alert
 
   // Header parse of the line in hand
@@ -49,6 +47,13 @@ std::string ProcessLine(Station& st, const std::string& line);
 // CurrentIndex, LatestIndex and the position-update flag.
 void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::string& derivedLine,
               int& length);
+// The dispatch after an accepted header: queries, pings, weather data, the
+// LATEST and header lists, messages, objects, GPS sentences and reports.
+// `length` is the line length the LATEST comparison uses.
+void DispatchReport(Station& st, std::string& line, std::string& reportRecord,
+                    std::string& derivedLine, int& length);
+// Stores a line in the view ring and processes it and every follow-on line.
+void ReceiveLine(Station& st, const std::string& line);
 // Header parse: sets st.rx.AcceptCode, sourceKey, destPrefix, s, E and KindLabel.
 int ParseHeader(Station& st, const std::string& line);
 // Reschedules the own transmissions after a "?APRS?" query (factor 1 from reception).

@@ -1,25 +1,275 @@
-// The position list (stub bodies until filled in).
+// The position list: finding, adding, merging and removing stations, the
+// movement filter that decides what is a new track point, kills, clearing and
+// ordering. Every slot's per-slot values move with its record, and the
+// station indexes other features hold follow their stations.
+#include <cmath>
+
+#include "platform/text.h"
+#include "station/reception/settings.h"
 #include "station/station.h"
 
-PosFix ParsePosition(std::string_view) { return {}; }
-int FindStation(Station&, std::string_view) { return -1; }
-int AddStation(Station&, std::string_view) { return -1; }
-void UpdateStation(Station&) {}
-bool PositionFilter(Station&, std::string_view, std::string_view, int) { return false; }
-void DeleteStation(Station&, int, bool) {}
-void KillObject(Station&, int) {}
-void ClearLists(Station&) {}
-void OrderLists(Station&) {}
-int FindLatest(Station&, std::string_view) { return -1; }
-int AddLatest(Station&, std::string_view) { return -1; }
-void HookAtCursor(Station&) {}
-void HomeOnStation(Station&, int) {}
-bool AutoTrackCheck(Station&, int, double, double) { return false; }
-void ToggleMark(Station&, int) {}
-void ToggleTrack(Station&, int) {}
-void ToggleAlarm(Station&, int) {}
-void ToggleUplink(Station&, int) {}
-void RefreshStamps(Station&) {}
-void AdvanceHourColumn(Station&) {}
-void RunMovementAlarm(Station&) {}
-std::string NewStationRecord(const Station&, std::string_view) { return {}; }
+namespace {
+
+bool KeyMatches(const std::string& record, std::string_view key) {
+  return key.size() == 10 && record.size() >= 10 && std::string_view(record).substr(0, 10) == key;
+}
+
+// An index that names a slot: -1 when it was the removed one, one lower above it.
+void FollowRemoval(int& index, int slot) {
+  if (index == slot) index = -1;
+  else if (index > slot) index -= 1;
+}
+
+// An index that follows its station through an exchange of slots i and j.
+void FollowSwap(int& index, int i, int j) {
+  if (index == i) index = j;
+  else if (index == j) index = i;
+}
+
+void AppendTrackPoint(Station& st, int slot) {
+  auto& t = st.tables;
+  if (t.TrackCount >= kTrackSaveAt) {
+    SaveTrackHistory(st);
+    // The history save reseeds the memory with one copy of every listed
+    // station; when it did not (track history off), reseed here.
+    if (t.TrackCount >= kTrackSaveAt) {
+      for (int r = 1; r <= t.StationCount; ++r) t.TrackMemory[r] = t.PosList[r];
+      t.TrackCount = t.StationCount;
+    }
+  }
+  t.TrackCount += 1;
+  t.TrackMemory[t.TrackCount] = t.PosList[slot];
+}
+
+void DrawSlot(Station& st, int slot, int phase) {
+  auto& t = st.tables;
+  int mark = t.MarkFlag[slot];
+  std::string record = t.PosList[slot];
+  DrwUnit(st, 0, record, mark, st.maps.showJust, 0, phase);
+  t.PosList[slot] = text::Pad(record, kRecordWidth);
+  t.MarkFlag[slot] = mark;
+}
+
+}  // namespace
+
+int FindStation(Station& st, std::string_view key) {
+  auto& t = st.tables;
+  t.CurrentIndex = -1;
+  for (int i = 0; i <= t.StationCount; ++i) {
+    if (KeyMatches(t.PosList[i], key)) {
+      t.CurrentIndex = i;
+      break;
+    }
+  }
+  return t.CurrentIndex;
+}
+
+int AddStation(Station& st, std::string_view key) {
+  auto& t = st.tables;
+  t.StationCount += 1;
+  t.KindLabel = "Add:";
+  if (t.StationCount >= kMaxStations + 1) {
+    t.StationCount = kMaxStations + 1;
+    DeleteStation(st, 1, true);
+  }
+  int slot = t.StationCount;
+  t.CurrentIndex = slot;
+  t.PosList[slot] = NewStationRecord(st, key);
+  t.ObjectNextTime[slot] = 0;
+  t.ObjectInterval[slot] = 8;
+  return slot;
+}
+
+bool PositionFilter(Station& st, std::string_view newRecord, std::string_view oldRecord, int slot) {
+  auto& t = st.tables;
+  bool fine = rxset::PosFilterFine(st);
+  double threshold = fine ? 0.005 : 0.04;   // minutes of arc: about 30 feet or 80 yards
+  bool moved = false;
+  char symbol = text::At(newRecord, kColSymbol);
+  if (fine && (symbol == '_' || symbol == 'W' || symbol == '\\')) {
+    moved = true;   // weather and DF stations keep every report
+  } else if (std::fabs(text::Val(text::Cols(newRecord, 26, 32)) -
+                       text::Val(text::Cols(oldRecord, 26, 32))) > threshold) {
+    moved = true;
+  } else if (std::fabs(text::Val(text::Cols(newRecord, 35, 42)) -
+                       text::Val(text::Cols(oldRecord, 35, 42))) > threshold) {
+    moved = true;
+  } else if (text::RTrim(text::Mid(newRecord, kColComment)) !=
+             text::RTrim(text::Mid(oldRecord, kColComment))) {
+    moved = true;
+  }
+  if (moved && slot >= 0 && slot == t.AlarmIndex) t.AlarmRaised = true;
+  return moved;
+}
+
+void UpdateStation(Station& st) {
+  auto& t = st.tables;
+  int slot = t.CurrentIndex;
+  if (slot < 0 || slot >= kPosSlots) return;
+  t.UpdatePending = false;
+  st.rx.positionUpdate = false;
+  std::string pending = text::Pad(t.PendingRecord, kRecordWidth);
+  std::string positionPart = text::Cols(pending, kColKind, 43);
+  if (positionPart.find_first_of("%&") != std::string::npos) return;
+
+  bool moved = PositionFilter(st, pending, t.PosList[slot], slot);
+  bool map = rxset::MapShown(st);
+  if (map) DrawSlot(st, slot, 2);   // the old position, faintly
+
+  char held = text::At(t.PosList[slot], kColKind);
+  bool keepOwn = rxset::MasterOrSlave(st) && (held == '+' || held == '_');
+  if (!keepOwn) t.PosList[slot] = pending;
+
+  if (moved) AppendTrackPoint(st, slot);
+
+  if (map) {
+    PosFix fix = ParsePosition(t.PosList[slot]);
+    if (slot == t.TrackedIndex && AutoTrackCheck(st, slot, fix.lat, fix.lon)) RedrawMap(st);
+    DrawSlot(st, slot, 1);
+  }
+  if (rxset::ScreenName(st) == "POSITS" || st.core.secondPage == 1)
+    EchoListRow(st, t.PosList[slot], " Pos", st.ui.positsTop);
+  if (st.config.streetMapFlag != 0) WriteStreetsSentences(st, slot);
+}
+
+void DeleteStation(Station& st, int slot, bool forced) {
+  auto& t = st.tables;
+  if (slot < 1 || slot > t.StationCount) return;   // the own station is never removed
+  if (!forced && text::At(t.PosList[slot], kColKind) == '+') {
+    int row = st.core.textRows - 2;
+    BlankRow(st, row);
+    st.pf.screen.PrintAt(row, 2,
+                         "KILL vice DELETE your own OBJ so that it is killed from everyone "
+                         "elses screen!");
+    FrameRows(st, row, row, 12);
+    st.pf.speaker.Bell();
+    st.pf.clock.Sleep(3);
+    return;
+  }
+  t.StationCount -= 1;
+  for (int r = slot; r <= t.StationCount; ++r) {
+    t.PosList[r] = t.PosList[r + 1];
+    t.ObjectInterval[r] = t.ObjectInterval[r + 1];
+    t.ObjectNextTime[r] = t.ObjectNextTime[r + 1];
+    t.MarkFlag[r] = t.MarkFlag[r + 1];
+  }
+  // The slot left behind is unused again: blank, with no mark.
+  int vacated = t.StationCount + 1;
+  t.PosList[vacated] = text::Spaces(kRecordWidth);
+  t.MarkFlag[vacated] = 0;
+  t.ObjectNextTime[vacated] = 0;
+  t.ObjectInterval[vacated] = 0;
+
+  FollowRemoval(t.TrackedIndex, slot);
+  int alarm = t.AlarmIndex;
+  FollowRemoval(t.AlarmIndex, slot);
+  if (alarm >= 0 && t.AlarmIndex < 0) {
+    t.AlarmRaised = false;
+    t.AlarmHomed = false;
+  }
+  int& deferred = st.core.deferred.target;
+  if (deferred == slot) {
+    deferred = -1;          // its station is gone: the update is dropped
+    st.core.deferred.stamp = 0;
+  } else if (deferred > slot) {
+    deferred -= 1;
+    if (deferred == 0) deferred = -1;
+  }
+  FollowRemoval(st.gps.pendingStation, slot);
+  t.HookedIndex = -1;
+}
+
+void KillObject(Station& st, int slot) {
+  auto& t = st.tables;
+  if (slot < 0 || slot >= kPosSlots) return;
+  if (text::At(t.PosList[slot], kColKind) != '+') return;
+  text::SetAt(t.PosList[slot], kColKind, '_');
+  t.ObjectInterval[slot] = 8;
+  t.ObjectNextTime[slot] = st.pf.clock.Timer();
+}
+
+void ClearLists(Station& st) {
+  auto& t = st.tables;
+  for (int i = 1; i <= t.LatestCount; ++i) {
+    t.LatestList[i] = text::Spaces(kLatestWidth);
+    for (int h = 0; h < kHeardColumns && i < kHeardRows; ++h) t.HeardTable[h][i] = 0;
+  }
+  for (int i = 1; i <= t.StationCount; ++i) {
+    t.PosList[i] = text::Spaces(kRecordWidth);
+    t.MarkFlag[i] = 0;
+  }
+  for (int r = 1; r <= MessageState::kMailRows; ++r) st.msg.mailLog[r] = text::Spaces(80);
+  st.msg.mailRow = 0;
+  t.LatestCount = 0;
+  t.StationCount = 0;
+  t.HourColumn = 0;
+  t.BeaconTextCount = 0;
+  t.AlarmIndex = -1;
+  t.TrackedIndex = -1;
+  t.HookedIndex = -1;
+  t.AlarmRaised = false;
+  t.AlarmHomed = false;
+  st.ui.lastCommand = "L";
+}
+
+void OrderLists(Station& st) {
+  auto& t = st.tables;
+  st.pf.screen.Clear();
+  st.pf.screen.PrintAt(1, 1, "Ordering LATEST list with latest last.");
+  bool dx = rxset::DxCluster(st);
+  for (int i = 1; i <= t.LatestCount; ++i) {
+    for (int j = i + 1; j <= t.LatestCount; ++j) {
+      if (text::Cols(t.LatestList[j], 11, 16) < text::Cols(t.LatestList[i], 11, 16)) {
+        std::swap(t.LatestList[i], t.LatestList[j]);
+        if (!dx) std::swap(t.HeaderList[i], t.HeaderList[j]);
+        for (int h = 0; h <= t.HourColumn && h < kHeardColumns; ++h)
+          if (i < kHeardRows && j < kHeardRows) std::swap(t.HeardTable[h][i], t.HeardTable[h][j]);
+      }
+    }
+  }
+  st.pf.screen.PrintAt(2, 1, "Now ordering POSITS list with latest last...");
+  for (int i = 1; i <= t.StationCount; ++i) {
+    for (int j = i + 1; j <= t.StationCount; ++j) {
+      if (text::Cols(t.PosList[j], 11, 16) < text::Cols(t.PosList[i], 11, 16)) {
+        std::swap(t.PosList[i], t.PosList[j]);
+        std::swap(t.MarkFlag[i], t.MarkFlag[j]);
+        std::swap(t.ObjectNextTime[i], t.ObjectNextTime[j]);
+        std::swap(t.ObjectInterval[i], t.ObjectInterval[j]);
+        FollowSwap(t.TrackedIndex, i, j);
+        FollowSwap(t.AlarmIndex, i, j);
+        FollowSwap(t.HookedIndex, i, j);
+        FollowSwap(st.core.deferred.target, i, j);
+        FollowSwap(st.gps.pendingStation, i, j);
+      }
+    }
+  }
+}
+
+void ToggleMark(Station& st, int slot) {
+  if (slot < 0 || slot >= kPosSlots) return;
+  st.tables.MarkFlag[slot] = st.tables.MarkFlag[slot] == 0 ? -1 : 0;
+}
+
+void ToggleTrack(Station& st, int slot) {
+  auto& t = st.tables;
+  t.TrackedIndex = t.TrackedIndex == slot ? -1 : slot;
+}
+
+void ToggleAlarm(Station& st, int slot) {
+  auto& t = st.tables;
+  if (t.AlarmIndex == slot) {
+    t.AlarmIndex = -1;
+    t.AlarmRaised = false;
+    t.AlarmHomed = false;
+  } else {
+    t.AlarmIndex = slot;
+  }
+}
+
+void ToggleUplink(Station& st, int slot) {
+  auto& t = st.tables;
+  if (slot < 0 || slot >= kPosSlots) return;
+  char c = text::At(t.PosList[slot], kColKind);
+  if (c == '+') text::SetAt(t.PosList[slot], kColKind, '*');
+  else if (c == '*') text::SetAt(t.PosList[slot], kColKind, '+');
+}

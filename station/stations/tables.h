@@ -40,7 +40,7 @@ struct StationTables {
   // Position list
   std::array<std::string, kPosSlots> PosList;        // 80-character PosRecords
   int StationCount = 0;                              // last used slot (0..78)
-  std::array<float, kPosSlots> MarkFlag{};           // 0 or -1 per slot
+  std::array<int, kPosSlots> MarkFlag{};             // 0 or -1 per slot
   std::array<float, kPosSlots> ObjectNextTime{};     // own objects: next send, s since midnight
   std::array<float, kPosSlots> ObjectInterval{};     // own objects: repeat interval, s
 

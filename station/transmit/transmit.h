@@ -32,6 +32,7 @@ struct TransmitState {
   int altNetFlag = 0;           // alternate-net mode
   int meteorFlag = 0;           // meteor-scatter mode
   float spaceDigiTimer = 0;     // space-digipeat timer, 0 = clear (ARMED)
+  int opponentMove = 0;         // game mode: the opponent's last move number
 };
 
 // Transmit timing the station core calls (do nothing until built).

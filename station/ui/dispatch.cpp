@@ -10,7 +10,6 @@
 
 namespace {
 
-std::string Ext(int scan) { return pf::ExtendedKey(scan); }
 
 // G: hook the tracked station (or the own station) and centre the map on it.
 void GoToTracked(Station& s) {

@@ -19,3 +19,5 @@ void EnterDfBearing(Station&) {}
 void EnterHeading(Station&) {}
 void EnterPhg(Station&) {}
 void ShowTelemetry(Station&, bool) {}
+int WeatherAlarmTest(Station&, const std::string&) { return 0; }
+void WeatherLine(Station&, int) {}

@@ -38,3 +38,9 @@ void EnterDfBearing(Station& st);    // INPUTS D
 void EnterHeading(Station& st);      // INPUTS H
 void EnterPhg(Station& st);          // INPUTS P
 void ShowTelemetry(Station& st, bool clear);  // Alt-T
+
+// Weather reception calls (do nothing until built).
+// Weather-alarm test of a record in PosRecord columns; 12 when it raises the alarm.
+int WeatherAlarmTest(Station& st, const std::string& record);
+// Refreshes the weather display line of a station.
+void WeatherLine(Station& st, int slot);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,28 @@ TEST(MapListRead, WarnsFrom169EntriesAndNeverReadsPast170) {
     EXPECT_EQ(r.tooMany, c.warn) << c.lines;
     EXPECT_EQ(list.entries[static_cast<size_t>(c.count)].name,
               text::Pad("M" + std::to_string(c.count - 1) + ".MAP", 12));
+  }
+}
+
+// A map list is a file the user edits: any cut or garbled list reads without
+// fault and never past the table.
+TEST(MapListRead, GarbledListsStayWithinTheTable) {
+  std::vector<std::string> e;
+  for (int i = 0; i < 200; ++i) e.push_back("M" + std::to_string(i) + ".MAP,40," + std::to_string(i) + ",100,x");
+  const std::string src = ListText(e);
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; ++round) {
+    std::string d = src.substr(0, rng() % (src.size() + 1));
+    for (int k = 0; k < 30 && !d.empty(); ++k) d[rng() % d.size()] = static_cast<char>(rng() % 256);
+    MAPLIST list;
+    ParseMapList(d, list);
+    ASSERT_GE(list.count, 0);
+    ASSERT_LE(list.count, kMapListCapacity);
+    for (int i = 1; i <= list.count; ++i) ASSERT_EQ(list.entries[i].name.size(), 12u);
+    MapCache cache;
+    ChooseMapEntry(cache, list, 40, 50, 16);
+    ASSERT_GE(cache.chosenIndex, 1);
+    ASSERT_LE(cache.chosenIndex, kMapListCapacity);
   }
 }
 

@@ -97,15 +97,18 @@ TEST_F(PortsCfgTest, SetGivesThePortItsName) {
 TEST(MakePortTest, RefusesTextsItDoesNotUnderstand) {
   VirtualClock clock;
   const char* bad[] = {"", "ttyUSB0", "tcp:", "tcp:localhost", "tcp:localhost:", "tcp::8001",
-                       "tcp:localhost:99999", "tcp:localhost:80x", "sim:@warp"};
-  for (const char* spec : bad) {
+                       "tcp:localhost:99999", "tcp:localhost:80x", "sim:@warp",
+                       "kiss:", "kiss:sim:", "kiss:kiss:/dev/ttyS0", "kiss:tcp:nowhere"};
+  for (const char* text : bad) {
     std::string error;
-    EXPECT_EQ(MakePort(spec, "/tmp", clock, error), nullptr) << spec;
-    EXPECT_FALSE(error.empty()) << spec;
+    EXPECT_EQ(MakePort(text, "/tmp", clock, error), nullptr) << text;
+    EXPECT_FALSE(error.empty()) << text;
   }
   std::string error;
   EXPECT_NE(MakePort("SIM:", "/tmp", clock, error), nullptr) << error;
   EXPECT_NE(MakePort("  sim:@fast  ", "/tmp", clock, error), nullptr) << error;
+  EXPECT_NE(MakePort("KISS:tcp:127.0.0.1:8001", "/tmp", clock, error), nullptr) << error;
+  EXPECT_NE(MakePort("kiss: /dev/ttyUSB0", "/tmp", clock, error), nullptr) << error;
 }
 
 }  // namespace

@@ -342,7 +342,7 @@ const pow2floor = (v) => Math.pow(2, Math.floor(Math.log2(Math.max(v, 1 / 32)) +
 
 // The largest display range (miles) at which a label of a shape of `area`
 // square degrees is shown: while the shape spans about `share` of the
-// 200-pixel scale bar (a quarter for countries and states, a third for the
+// 200-pixel scale bar (a quarter for countries and states, 0.3 for the
 // closely packed counties).
 function labelRange(area, cap, share) {
   const miles = Math.sqrt(Math.max(area, 1e-6)) * 60;
@@ -431,8 +431,9 @@ function buildMap(spec, layers, labels, log) {
     if (l.lat > north || l.lat < south || w > west || w < east) continue;
     // The station prints a label so that it ends at its point: move the
     // point east by half the name's width (8 pixels a character) as drawn at
-    // the label's range, so the name sits over its place when it appears.
-    const scale = 10000 / l.range, lonFactor = 1.3714286 * Math.cos((l.lat * Math.PI) / 180);
+    // half the label's range, so the name sits about over its place over
+    // the ranges it is shown at (the shift in pixels doubles as the range halves).
+    const scale = 10000 / (l.range / 2), lonFactor = 1.3714286 * Math.cos((l.lat * Math.PI) / 180);
     const shift = (4 * l.name.length) / (scale * Math.max(lonFactor, 0.05));
     lab.push({ name: l.name, lat: l.lat, lon: w - shift, range: l.range });
   }
@@ -475,7 +476,7 @@ const SHORT_STATE = {
 const CONTINENTS = [
   { file: 'AFRICA.MAP', title: 'Africa', lat: 2, lon: -18, range: 2600 },
   { file: 'ASIA.MAP', title: 'Asia', lat: 40, lon: -95, range: 2900 },
-  { file: 'NAMERICA.MAP', title: 'North America', lat: 47, lon: 100, range: 2400 },
+  { file: 'NAMERICA.MAP', title: 'North America', lat: 45, lon: 100, range: 2600 },
   { file: 'SAMERICA.MAP', title: 'South America', lat: -22, lon: 62, range: 2200 },
   { file: 'OCEANIA.MAP', title: 'Australia and Oceania', lat: -22, lon: -145, range: 2500 },
   { file: 'EUROPE.MAP', title: 'Europe', lat: 53, lon: -15, range: 1400 },
@@ -531,9 +532,17 @@ function main() {
   const w50 = countryLayers(read(path.join(worldDir, 'countries-50m.json')));
   // The widest continents from the coarser data; the finer would need more
   // thinning than it is worth.
+  // US state lines (Census) also go on the map of North America.
+  const st = read(path.join(usDir, 'states-10m.json'));
+  const sArcs = decodeArcs(st);
+  const sUsers = arcUsers(st.objects.states.geometries, sArcs.length);
+  const inner = [], outer = [];
+  sUsers.forEach((u, i) => (u.length > 1 ? inner : u.length === 1 ? outer : null)?.push(i));
+  const stateLineLayer = { arcs: sArcs, refs: inner, colour: STATE_LINE, name: 'State line' };
   for (const c of CONTINENTS) {
     const src = c.range >= 2000 ? w110 : w50;
-    emit(buildMap(c, src.layers, src.labels, log));
+    const extra = c.file === 'NAMERICA.MAP' ? [stateLineLayer] : [];
+    emit(buildMap(c, [...src.layers, ...extra], src.labels, log));
   }
 
   // US states and counties share one topology: an arc used by counties of
@@ -561,7 +570,7 @@ function main() {
     const s = shapeOf(usArcs, g);
     if (!s) continue;
     stateShapes.set(g.id, s);
-    stateLabels.push({ name: labelText(g.properties.name, SHORT_STATE), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea) });
+    stateLabels.push({ id: g.id, name: labelText(g.properties.name, SHORT_STATE), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea) });
   }
 
   // The Census outline does not tell coast from the land border with Canada
@@ -618,11 +627,6 @@ function main() {
       if (u.includes(usIndex) || u.length === 0) return;
       (u.length > 1 ? border : coast).push(i);
     });
-    const st = read(path.join(usDir, 'states-10m.json'));
-    const sArcs = decodeArcs(st);
-    const sUsers = arcUsers(st.objects.states.geometries, sArcs.length);
-    const inner = [], outer = [];
-    sUsers.forEach((u, i) => (u.length > 1 ? inner : u.length === 1 ? outer : null)?.push(i));
     const shore = outer.filter((r) => !usBorderTest(sArcs[r]));
     const land = outer.filter((r) => usBorderTest(sArcs[r]));
     emit(buildMap({ file: 'USA.MAP', title: 'USA', lat: 38.5, lon: 97, range: 1500 }, [
@@ -646,7 +650,7 @@ function main() {
   const countyLabel = (ci) => {
     const s = shapeOf(usArcs, counties[ci]);
     if (!s) return null;
-    return { name: labelText(counties[ci].properties.name), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea, 256, 1 / 3) };
+    return { name: labelText(counties[ci].properties.name), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea, 256, 0.3) };
   };
   for (const g of states) {
     const postal = POSTAL[g.id];
@@ -668,7 +672,9 @@ function main() {
     const range = Math.ceil(1.05 * Math.max(((maxLat - minLat) / 2) * 60, ((maxW - minW) / 2) * 60 * Math.cos((lat * Math.PI) / 180)));
     const own = counties.map((c, i) => (c.id.slice(0, 2) === g.id ? i : -1)).filter((i) => i >= 0);
     const ownCountyLines = refsOf('county', (i) => cUsers[i].some((u) => stateOf(u) === g.id));
-    const labels = [...stateLabels.map((l) => ({ ...l, range: Math.max(l.range, range * 2) })), ...own.map(countyLabel).filter(Boolean)];
+    // The neighbours' names, not the state's own: it would sit among its county names.
+    const neighbours = stateLabels.filter((l) => l.id !== g.id).map((l) => ({ ...l, range: Math.max(l.range, range * 2) }));
+    const labels = [...neighbours, ...own.map(countyLabel).filter(Boolean)];
     const spec = { file: postal + '.MAP', title: g.properties.name, lat: Number(lat.toFixed(3)), lon: Number(lon.toFixed(3)), range };
     const layers = [
       { arcs: usArcs, refs: ownCountyLines, colour: COUNTY_LINE, name: 'County line' },

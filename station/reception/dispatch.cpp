@@ -1,0 +1,250 @@
+// What an accepted line is: a query, a ping, weather-station data, a
+// message, an old-form object, a GPS sentence or an ordinary report. Keeps
+// the LATEST, header and heard lists current on the way, recognises the
+// position layouts and updates the station's LATEST text.
+#include <cmath>
+
+#include "platform/text.h"
+#include "station/reception/settings.h"
+#include "station/station.h"
+
+namespace {
+
+bool EndsWithNew(const std::string& record) {
+  std::string held = text::RTrim(record);
+  return held.size() >= 3 && held.compare(held.size() - 3, 3, "NEW") == 0;
+}
+
+// RND: 0 <= r < 1, from reception's own generator.
+double Rnd(Station& st) {
+  st.rx.randomSeed = st.rx.randomSeed * 1103515245u + 12345u;
+  return ((st.rx.randomSeed >> 8) & 0xFFFFFF) / 16777216.0;
+}
+
+void PingAlert(Station& st) {
+  float now = st.pf.clock.Timer();
+  if (std::fabs(now - st.rx.lastPingTime) > 15 && !rxset::BeepsOff(st)) {
+    st.rx.lastPingTime = now;
+    st.pf.speaker.Tone(1000, 0.5);
+    st.pf.speaker.Tone(2500, 0.5);
+    st.pf.speaker.Tone(1500, 0.5);
+    st.pf.speaker.Tone(3000, 1);
+  }
+}
+
+// The LATEST text update after a report (or a beacon text).
+void LatestTextUpdate(Station& st, const std::string& text, int L, int E) {
+  auto& t = st.tables;
+  auto& rx = st.rx;
+  int slot = t.LatestIndex;
+  if (slot <= 0 || slot >= kPosSlots || !rx.newText) return;
+  int n = L - E;
+  std::string held = text::Trim(t.LatestList[slot]);
+  if (n >= 0 && text::Right(text, n) == text::Right(held, n)) rx.sameText = true;
+  t.KindLabel = "BCN:";
+  t.LatestList[slot] = text::Pad(rx.sourceKey + t.ReceiptStamp + text, kLatestWidth);
+  const std::string& entry = t.LatestList[slot];
+  if (!rxset::DxCluster(st) && !rx.sameText && (!rxset::OtherBcns(st) || AllPacketsFlag(st))) {
+    AppendBeaconText(st, entry);
+    if (rxset::CwEnabled(st)) {
+      PacketLineEcho(st, entry, 6);
+      SendCw(st, "de " + text::Cols(entry, 1, 9) + text::Trim(text::Mid(entry, 25)));
+    }
+    t.KindLabel = "New:";
+    if (!rxset::BeepsOff(st)) st.pf.speaker.Tone(1200, 3);
+  }
+  if (!rx.sameText) EchoListRow(st, entry, " Bcn", st.ui.latestTop);
+  if (text::Cols(entry, 18, 19) == "T#" && rxset::ScreenName(st) == "TLM") ShowTelemetry(st, false);
+}
+
+// Report recognition: time-stamped and plain positions, grid squares, and
+// whatever else is left as the station's LATEST text.
+void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, int L) {
+  auto& t = st.tables;
+  auto& rx = st.rx;
+  int E = rx.E;
+  t.KindLabel = "APR:";
+  std::string text = text::Mid(line, E + 1);
+  std::string type(1, text::At(line, E + 1));
+  rx.sameText = false;
+  rx.newText = true;
+  int base = E;
+  int X = text::Find(line, "!", 7);
+  if (X > 0 && text::At(line, X + 5) == '.') {
+    type = "!******/";
+    base = X - 8;
+  }
+  char zone = text::At(line, base + 8);
+  char table = text::At(line, base + 17);
+  char hemi = static_cast<char>(std::toupper(static_cast<unsigned char>(text::At(line, base + 26))));
+  bool valid = (zone == '/' || zone == 'z' || zone == '!') && (table == '/' || table == '\\') &&
+               (hemi == 'W' || hemi == 'E');
+  bool timed = type == "@" || type == "z" || type == "Z" || type == "*" || type == "-" || type == "/";
+  if (valid && (timed || type == "!******/")) {
+    std::string timePrefix;
+    int offset;
+    if (type == "!******/") {
+      E = X - 1;
+      rx.E = E;
+      offset = 21;
+    } else {
+      timePrefix = text::Mid(line, E + 1, 7) + "/";
+      offset = 28;
+    }
+    reportRecord = rx.sourceKey + t.ReceiptStamp + type + text::Mid(line, E + 2);
+    if (text::At(line, E + 31) == '/') offset = 36;
+    int alarm = 0;
+    char symbol = text::At(line, E + 27);
+    if (symbol == '_' || symbol == 'W') alarm = WeatherAlarmTest(st, text::Spaces(16) + text::Mid(line, E));
+    StorePosition(st, line, timePrefix, rx.sourceKey, text, E, offset, alarm);
+  } else if (!valid && (type == "[" || type == "@" || AllPacketsFlag(st))) {
+    int offset = text::At(line, E + 8) == ']' ? 9 : 0;
+    if (text::At(line, E + 6) == ']') offset = 7;
+    int start = E;
+    if (AllPacketsFlag(st)) {
+      offset = 1;
+      start = rx.s;
+    }
+    if (offset != 0) {
+      GridSquare g = parseGdSq(st, line, start, rx.sourceKey);
+      if (!g.position.empty()) {
+        reportRecord = rx.sourceKey + t.ReceiptStamp + text::Mid(line, start + 1, 8) +
+                       text::Mid(g.position, 2) + g.suffix;
+        StorePosition(st, line, "", rx.sourceKey, text, start, offset, 0);
+      }
+    }
+  }
+  if (rxset::DxCluster(st)) {
+    std::string pathText = text::Cols(line, rx.s + 2, rx.E - 1);
+    DxClusterLine(st, line, rx.E, text, pathText, reportRecord);
+  }
+  LatestTextUpdate(st, text, L, rx.E);
+}
+
+}  // namespace
+
+void DispatchReport(Station& st, std::string& line, std::string& reportRecord, std::string& derivedLine,
+                    int& length) {
+  auto& t = st.tables;
+  auto& rx = st.rx;
+  int E = rx.E;
+  int s = rx.s;
+  FindStation(st, rx.sourceKey);
+  char type = text::At(line, E + 1);
+
+  if (type == '\x02') {
+    derivedLine = ParseArnav(st, line, E);
+    length = static_cast<int>(line.size());
+  }
+  if (rx.AcceptCode == 99) {
+    std::string dest = text::Mid(line, s + 2, 6);
+    Caprs(st, dest, line, E);
+  }
+  if (text::Upper(text::Mid(line, E + 1, 6)) == "?APRS?") {
+    AnswerQuery(st, line, E, 1);
+    return;
+  }
+  if (text::Mid(line, E + 1, 4) == "?WX?") {
+    if (text::At(t.PosList[0], kColSymbol) == '_')
+      st.tx.NextPositionTime = st.pf.clock.Timer() + static_cast<float>(Rnd(st) * 30);
+    return;
+  }
+  int infoLength = static_cast<int>(line.size()) - E;
+  if (text::Mid(line, E + 1, 7) == "!APRS1<" && infoLength == 24) {
+    st.maps.ssidSymbols = text::Mid(line, E + 8, 17);
+    rx.AcceptCode = 0;
+  }
+  if (text::Mid(line, E + 1, 6) == "Ping! ") {
+    rx.AcceptCode = 0;
+    PingAlert(st);
+  }
+  if (rx.AcceptCode == 0) return;
+
+  if (type == '#' || (type == '*' && infoLength == 14)) {
+    t.KindLabel = "WX:";
+    RemoteWeather(st, line, E, reportRecord);
+    return;
+  }
+  std::string pathText = text::Cols(line, s + 2, E - 1);
+  if (rxset::SpaceMode(st)) RelayHeard(st, rx.sourceKey);
+
+  char c10 = text::At(line, E + 10);
+  if (c10 == '_') text::SetAt(line, E + 10, '-');
+
+  int latest = FindLatest(st, rx.sourceKey);
+  if (!(c10 == '_' && latest < 0)) {
+    if (latest < 0) latest = AddLatest(st, rx.sourceKey);
+    if (!rxset::DxCluster(st)) {
+      std::string& h = t.HeaderList[latest];
+      h = text::Pad(h, kRecordWidth);
+      text::SetMid(h, 2, text::Left(line, E) + text::Spaces(30));
+      h = text::Left(h, kRecordWidth);
+      if (text::Find(line, "*") < s) text::SetAt(h, 1, '*');
+    }
+    if (latest > 0 && latest < kHeardRows) {
+      int16_t& count = t.HeardTable[t.HourColumn][latest];
+      count = static_cast<int16_t>(count + 1 > kHeardCap ? kHeardCap : count + 1);
+    }
+  }
+  if (rx.destPrefix == "ID" && !(latest >= 0 && EndsWithNew(t.LatestList[latest]))) {
+    t.KindLabel = "ID: ";
+    return;
+  }
+  if (c10 == ':') {
+    t.KindLabel = "Msg:";
+    ReceiveMessage(st, line, E, rx.sourceKey);
+    return;
+  }
+  if (c10 == '*' || c10 == '_') {
+    ConvertOldObject(st, line, s, E, rx.sourceKey);
+    rx.E = E;
+    if (c10 == '_' && t.CurrentIndex == -1) {
+      t.KindLabel = "Kld:";
+      return;
+    }
+  }
+  type = text::At(line, E + 1);
+  char c7 = text::At(line, E + 7);
+  if ((c7 == ',' || c7 == '.') && TestGgaBody(st, line, E)) type = '$';
+  if (type == '$') {
+    t.KindLabel = text::Mid(line, E + 4, 3) + ":";
+    DecodeNmea(st, line, E, rx.sourceKey, reportRecord);
+    return;
+  }
+  RecogniseReport(st, line, reportRecord, length);
+}
+
+void AnswerQuery(Station& st, const std::string& line, int E, int factor) {
+  auto& t = st.tables;
+  if (rxset::ScreenName(st) == "VIEW") {
+    int y = (st.core.textRows - 1) * st.core.cellHeight - 1;
+    st.pf.screen.Line(8, y, 200, y, 4);
+  }
+  double refLat = st.maps.centre.lat, refLon = st.maps.centre.lon;
+  double radius = 8192;
+  double qLat = 0, qLon = 0;
+  bool hf = rxset::HfMode(st);
+  if (static_cast<int>(line.size()) - E > 19) {
+    PosFix own = ParsePosition(t.PosList[0]);
+    refLat = own.lat;
+    refLon = own.lon;
+    qLat = text::Val(text::Mid(line, E + 7, 6));
+    qLon = -text::Val(text::Mid(line, E + 14, 7));   // the query gives east-positive longitude
+    radius = text::Val(text::Mid(line, E + 22, 4));
+    if (radius < (hf ? 64 : 8)) factor = 0;
+  }
+  double cosLat = std::cos(st.maps.centre.lat / 57.29578);
+  if (!(std::fabs(refLat - qLat) < radius / 70 && std::fabs(refLon - qLon) < radius * cosLat / 70))
+    return;
+  int tf = hf ? 2 : 1;
+  float now = st.pf.clock.Timer();
+  float d = static_cast<float>(4 * tf + static_cast<int>(Rnd(st) * 60 * tf) * factor);
+  st.tx.NextPositionTime = now + d - 4;
+  st.tx.NextStatusTime = now + d + 4;
+  d += 8;
+  for (int slot = 1; slot <= t.StationCount; ++slot)
+    if (t.ObjectNextTime[slot] > now + d) t.ObjectNextTime[slot] = now + d + static_cast<float>(slot);
+  auto& m = st.msg;
+  for (int k = 1; k <= m.outCount && k < static_cast<int>(m.outNextTime.size()); ++k)
+    if (m.outNextTime[k] > now + d) m.outNextTime[k] = now + d + static_cast<float>(k * 2 * tf);
+}
