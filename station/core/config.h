@@ -95,7 +95,6 @@ struct StationConfig {
   float windAlarm = 99;
   int ownWxEnteredFlag = 0;
   float alarmRange = 1024;
-  int metricFlag = 0;             // kilometres (and Celsius) instead of miles: CONTROLS K/m
   // Line 25: own digipeater alias (MYA); the largest text row count is
   // CoreState::maxTextRows.
   std::string alias = "RELAY";

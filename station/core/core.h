@@ -177,6 +177,9 @@ void Beep(Station& st, double hz, double ticks);
 std::string StationCommandLine(int argc, char** argv);
 // Applies the command-line text: "/B" reload switch or "/XXX" extension.
 void ParseCommandLine(Station& st, const std::string& commandLine);
+// Start-up step: tries the graphics modes, 43 rows and the second page, and
+// sets DisplayClass and the layout values from what the adapter accepts.
+void ProbeDisplay(Station& st);
 // Start-up sequence; returns when the main loop may begin.
 void StartUp(Station& st, const std::string& commandLine);
 // Runs passes until the program ends (quit, fatal dump, stop request).

@@ -50,9 +50,13 @@ bool DevicesOn(Station& st) { return st.gps.offGps == 0; }
 void ReceiveStep(Station& st) {
   pf::SerialPort* p = TncPort(st);
   if (!p || st.config.tncKind != "TNC") return;
-  if (p->Waiting() + static_cast<int>(st.core.rxAssembly.size()) <= kRxThreshold) return;
+  // A whole line already gathered is processed too: it must not wait for
+  // the next burst of characters. A bare remainder (the line feed after a
+  // carriage return) waits and is stripped from the front of the next line.
+  auto lineReady = [&] { return st.core.rxAssembly.find('\r') != std::string::npos; };
+  if (p->Waiting() <= kRxThreshold && !lineReady()) return;
   st.core.traceLabel = "In DoRcvPkt";
-  while (p->Waiting() > 0 || !st.core.rxAssembly.empty()) {
+  while (p->Waiting() > 0 || lineReady()) {
     st.tables.KindLabel = "Hrd:";
     ReadTncLine(st, kTncLineTimeout);
     st.core.lastReceiveTime = Now(st);

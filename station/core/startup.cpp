@@ -49,7 +49,7 @@ void ParseCommandLine(Station& st, const std::string& commandLine) {
 }
 
 // Start-up step 4: each probe may be refused by the adapter.
-static void ProbeDisplay(Station& st) {
+void ProbeDisplay(Station& st) {
   CoreState& c = st.core;
   pf::Screen& s = st.pf.screen;
   c.textRows = 25;

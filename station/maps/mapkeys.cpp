@@ -9,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/serial.h"
 #include "platform/text.h"
+#include "station/core/core.h"
 #include "station/maps/draw_util.h"
 #include "station/maps/maps.h"
 #include "station/station.h"
@@ -165,7 +166,6 @@ void MapClearOverlays(Station& s) {
   m.showJust.clear();
   m.filterActive = -1;
   s.wx.dfDisplay = false;
-  if (OnMapScreen(s)) RedrawMap(s);
 }
 
 // ---- Serial mouse ----
@@ -242,7 +242,6 @@ std::string MouseBytes(Station& s, const std::string& bytes) {
     if (dx > 127) dx -= 256;
     if (dy > 127) dy -= 256;
     if (!key.empty()) {
-      s.pf.keys.Push(key);
       produced = key;
     } else if (!button && (dx != 0 || dy != 0)) {
       MoveCursorPixels(s, dx, dy);
@@ -256,8 +255,7 @@ std::string MouseBytes(Station& s, const std::string& bytes) {
 }
 
 std::string PollMouse(Station& s) {
-  if (s.core.auxCom <= 0) return "";
-  pf::SerialPort* port = s.pf.ports.Com(s.core.auxCom);
+  pf::SerialPort* port = AuxPort(s);
   if (port == nullptr || !port->IsOpen() || port->Waiting() < 3) return "";
   return MouseBytes(s, port->Read());
 }

@@ -161,9 +161,10 @@ void MapKeyPerspective(Station& s);    // Y: toggle the perspective view
 void FitAllStations(Station& s);       // F9
 void MapKeyF3(Station& s);             // F3 in the border overview: smaller maps
 void MapKeyF4(Station& s);             // F4: larger maps
-void MapClearOverlays(Station& s);     // space bar: BorderView, SHOW JUST, DF display off
-// Mouse on the auxiliary port: call while 3 or more bytes wait. Returns the
-// key the report produced ("" none, "\r" Enter, Home, "P").
+void MapClearOverlays(Station& s);     // space bar: BorderView, SHOW JUST, DF display off (no redraw)
+// Mouse on the auxiliary port: call while 3 or more bytes wait. Moves the
+// cursor, opens and closes the ZoomBar, and returns the key a button
+// produced for the caller to dispatch ("" none, "\r" Enter, Home, "P").
 std::string PollMouse(Station& s);
 std::string MouseBytes(Station& s, const std::string& bytes);  // the decoder
 

@@ -88,7 +88,12 @@ void SymbolChart(Station& s) {
   for (int k = 33; k <= 125; ++k) {
     const double x = ((50 * k - 1500) % 600) + 35;
     const double y = 14 * v + v * (3 * k - 90);
-    DrawSymbol(s, static_cast<char>(k), 0, 0, x, y, 14, 0);
+    if (k == 'l') {
+      // An area object needs its shape: a small yellow rectangle.
+      DrawSymbol(s, 'l', y - 5, x - 8, x + 8, y + 5, 14 * 10 + 4, 0);
+    } else {
+      DrawSymbol(s, static_cast<char>(k), 0, 0, x, y, 14, 0);
+    }
   }
   sc.Box(0, 0, 639, static_cast<int>(334 * v), 15);
 }

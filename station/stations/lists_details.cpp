@@ -57,7 +57,8 @@ void ShowStation(Station& s, int slot) {
   FindLatest(s, text::Pad(text::Left(rec, 10), 10));
   StationInfo(s, k);
   if (slot == t.HookedIndex) {
-    Put(s, R, 1, " HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook ",
+    Put(s, R, 1,
+        text::Pad(" HOOKED CMDS:  All-bcns,  Delete,  Kill,  Move cursr & INS,  ENTER to unhook ", 80),
         14);
     OutlineRow(s, R, 14);
   } else {

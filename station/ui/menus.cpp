@@ -215,7 +215,7 @@ void ControlsMenu(Station& s) {
         if (s.ui.screenName == "MAP") RedrawStations(s);
         break;
       case 'F': FiltersMenu(s); break;
-      case 'K': Toggle(s.config.metricFlag); break;
+      case 'K': s.wx.metricDisplay = !s.wx.metricDisplay; break;
       case 'L': Toggle(s.tx.loggingFlag); break;
       case 'X':
         Toggle(s.tx.txEnabled);

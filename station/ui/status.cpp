@@ -128,7 +128,7 @@ void TopIndicators(Station& s) {
     const std::string& path = s.config.unprotoPath;
     if (xmt && tnc && path.size() >= 8 && text::Mid(path, 6, 4) == "GATE" &&
         SecondsSinceOwnDigipeat(s) > 18 && !On(s.tx.meteorFlag)) {
-      Put(s, Rows(s), 1, " VEMO did not see a DIGIpeat of your last packet...  ", 15);
+      Put(s, Rows(s), 1, text::Pad(" VEMO did not see a DIGIpeat of your last packet...  ", 80), 15);
       OutlineRow(s, Rows(s), 12);
     }
   }

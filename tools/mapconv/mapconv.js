@@ -342,7 +342,7 @@ const pow2floor = (v) => Math.pow(2, Math.floor(Math.log2(Math.max(v, 1 / 32)) +
 
 // The largest display range (miles) at which a label of a shape of `area`
 // square degrees is shown: while the shape spans about `share` of the
-// 200-pixel scale bar (a quarter for countries and states, a third for the
+// 200-pixel scale bar (a quarter for countries and states, 0.3 for the
 // closely packed counties).
 function labelRange(area, cap, share) {
   const miles = Math.sqrt(Math.max(area, 1e-6)) * 60;
@@ -475,7 +475,7 @@ const SHORT_STATE = {
 const CONTINENTS = [
   { file: 'AFRICA.MAP', title: 'Africa', lat: 2, lon: -18, range: 2600 },
   { file: 'ASIA.MAP', title: 'Asia', lat: 40, lon: -95, range: 2900 },
-  { file: 'NAMERICA.MAP', title: 'North America', lat: 47, lon: 100, range: 2400 },
+  { file: 'NAMERICA.MAP', title: 'North America', lat: 45, lon: 100, range: 2600 },
   { file: 'SAMERICA.MAP', title: 'South America', lat: -22, lon: 62, range: 2200 },
   { file: 'OCEANIA.MAP', title: 'Australia and Oceania', lat: -22, lon: -145, range: 2500 },
   { file: 'EUROPE.MAP', title: 'Europe', lat: 53, lon: -15, range: 1400 },
@@ -531,9 +531,17 @@ function main() {
   const w50 = countryLayers(read(path.join(worldDir, 'countries-50m.json')));
   // The widest continents from the coarser data; the finer would need more
   // thinning than it is worth.
+  // US state lines (Census) also go on the map of North America.
+  const st = read(path.join(usDir, 'states-10m.json'));
+  const sArcs = decodeArcs(st);
+  const sUsers = arcUsers(st.objects.states.geometries, sArcs.length);
+  const inner = [], outer = [];
+  sUsers.forEach((u, i) => (u.length > 1 ? inner : u.length === 1 ? outer : null)?.push(i));
+  const stateLineLayer = { arcs: sArcs, refs: inner, colour: STATE_LINE, name: 'State line' };
   for (const c of CONTINENTS) {
     const src = c.range >= 2000 ? w110 : w50;
-    emit(buildMap(c, src.layers, src.labels, log));
+    const extra = c.file === 'NAMERICA.MAP' ? [stateLineLayer] : [];
+    emit(buildMap(c, [...src.layers, ...extra], src.labels, log));
   }
 
   // US states and counties share one topology: an arc used by counties of
@@ -618,11 +626,6 @@ function main() {
       if (u.includes(usIndex) || u.length === 0) return;
       (u.length > 1 ? border : coast).push(i);
     });
-    const st = read(path.join(usDir, 'states-10m.json'));
-    const sArcs = decodeArcs(st);
-    const sUsers = arcUsers(st.objects.states.geometries, sArcs.length);
-    const inner = [], outer = [];
-    sUsers.forEach((u, i) => (u.length > 1 ? inner : u.length === 1 ? outer : null)?.push(i));
     const shore = outer.filter((r) => !usBorderTest(sArcs[r]));
     const land = outer.filter((r) => usBorderTest(sArcs[r]));
     emit(buildMap({ file: 'USA.MAP', title: 'USA', lat: 38.5, lon: 97, range: 1500 }, [
@@ -646,7 +649,7 @@ function main() {
   const countyLabel = (ci) => {
     const s = shapeOf(usArcs, counties[ci]);
     if (!s) return null;
-    return { name: labelText(counties[ci].properties.name), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea, 256, 1 / 3) };
+    return { name: labelText(counties[ci].properties.name), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea, 256, 0.3) };
   };
   for (const g of states) {
     const postal = POSTAL[g.id];

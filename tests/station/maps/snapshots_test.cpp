@@ -111,3 +111,41 @@ TEST(Snapshots, DemoMapWithStations) {
   RedrawMap(st);
   Snapshot(tp.screen, "border_hierarchy");
 }
+
+namespace {
+
+// FNV-1a over the palette numbers of the whole picture.
+uint64_t PictureHash(const pf::Screen& sc) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < sc.Height(); ++y)
+    for (int x = 0; x < sc.Width(); ++x) {
+      h ^= static_cast<uint64_t>(sc.Point(x, y));
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+}  // namespace
+
+// Whole pictures compared with ones reviewed by eye (build/snapshots/*.png
+// after a run). A change to a symbol or to the map drawing changes these: look
+// at the new snapshot, then update the number.
+TEST(Snapshots, ReviewedPictures) {
+  if (!pf::LoadPcFonts().empty()) GTEST_SKIP() << "no PC fonts on this machine";
+  TestPlatform tp;
+  Station st(tp.pf());
+  SymbolChart(st);
+  EXPECT_EQ(PictureHash(tp.screen), 3068704516503921279ull) << "symbol chart changed: see build/snapshots/symbol_chart.png";
+
+  MapFixture f;
+  for (int k = 1; k <= 15; ++k) f.Feature(k, {{100, 300 + 20 * k}, {500, 280 + 20 * k}, {800, 300 + 20 * k}});
+  f.Label("TOWN", 40.05, 77.1, 64);
+  f.AddStation(MakeRecord("OWN", 40, 77, '-'));
+  f.AddStation(MakeRecord("CAR-1", 39.95, 77.1, '>', "045/040"));
+  f.AddStation(MakeRecord("WX", 40.1, 76.9, '_', "000/000"));
+  f.AddStation(MakeRecord("DIGI", 39.9, 76.85, '#', "PHG5132"));
+  f.st.maps.range = 16;
+  RedrawMap(f.st);
+  Snapshot(f.tp.screen, "fixture_map");
+  EXPECT_EQ(PictureHash(f.tp.screen), 16226016409738405080ull) << "map picture changed: see build/snapshots/fixture_map.png";
+}

@@ -1,0 +1,209 @@
+// The main loop: the receive threshold, every line into the ViewRing, the
+// housekeeping timer and screen saver, the error policy and the quit path.
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "tests/support/station_rig.h"
+
+namespace {
+
+// A started station whose TNC port is a FakePort.
+struct Running {
+  Rig rig{TemplateDir()};
+  FakePort& port = rig.Fake(1);
+  Station& st = rig.st;
+  Running() {
+    rig.StartUp();
+    port.sent.clear();
+  }
+};
+
+TEST(Reception, NineWaitingCharactersAreLeftTenAreRead) {
+  Running r;
+  r.port.incoming = "W1AW>APR\r";  // 9 characters
+  MainLoopPass(r.st);
+  EXPECT_EQ(r.port.incoming.size() + r.st.core.rxAssembly.size(), 9u);
+  EXPECT_EQ(r.st.core.rxLineCount, 0);
+  r.port.incoming = "W1AW>APRS\r";  // 10 characters
+  MainLoopPass(r.st);
+  EXPECT_EQ(r.port.incoming, "");
+  EXPECT_EQ(r.st.core.rxLineCount, 1);
+  EXPECT_EQ(r.st.core.viewRing[0], "W1AW>APRS");
+}
+
+TEST(Reception, DrainsEveryLineAndTheRingWraps) {
+  Running r;
+  std::string data;
+  for (int i = 1; i <= 15; ++i) data += "N0A" + std::to_string(i) + ">APRS:>line\r\n";
+  r.port.incoming = data;
+  MainLoopPass(r.st);
+  EXPECT_EQ(r.st.core.rxLineCount, 15);
+  // Lines 1..13 filled slots 0..12, then 14 and 15 went into slots 0 and 1.
+  EXPECT_EQ(r.st.core.viewRing[0], "N0A14>APRS:>line");
+  EXPECT_EQ(r.st.core.viewRing[1], "N0A15>APRS:>line");
+  EXPECT_EQ(r.st.core.viewRing[2], "N0A3>APRS:>line");
+  EXPECT_EQ(r.st.core.viewRing[13], "");
+  EXPECT_EQ(r.st.core.workLine, "");  // received text is never taken for a key
+}
+
+TEST(Reception, StandInLinesArriveAtTheirTimes) {
+  Rig rig(TemplateDir());
+  rig.Sim(1, "1 N0ABC>APRS:>first\n30 N0DEF>APRS:>second\n");
+  rig.StartUp();
+  EXPECT_TRUE(rig.RunUntil([&] { return rig.st.core.rxLineCount >= 1; }, 10));
+  EXPECT_EQ(rig.st.core.viewRing[0], "N0ABC>APRS:>first");
+  EXPECT_FALSE(rig.RunUntil([&] { return rig.st.core.rxLineCount >= 2; }, 20));
+  EXPECT_TRUE(rig.RunUntil([&] { return rig.st.core.rxLineCount >= 2; }, 20));
+  EXPECT_EQ(rig.st.core.viewRing[1], "N0DEF>APRS:>second");
+}
+
+TEST(Housekeeping, RunsEveryFourAndAHalfSecondsAndAtMidnight) {
+  TestPlatformOptions o = TemplateDir();
+  o.startSeconds = 86400 - 20;
+  Rig rig(o);
+  rig.StartUp();
+  MainLoopPass(rig.st);
+  float first = rig.st.core.nextHousekeeping;
+  rig.RunFor(3);
+  EXPECT_EQ(rig.st.core.nextHousekeeping, first);
+  rig.RunFor(3);
+  EXPECT_NE(rig.st.core.nextHousekeeping, first);
+  EXPECT_GT(rig.st.core.nextHousekeeping - first, 4.5f);
+  EXPECT_LT(rig.st.core.nextHousekeeping - first, 6.5f);
+  rig.RunFor(20);  // past midnight: the timer fires once at once and is re-stamped
+  EXPECT_LT(rig.st.core.nextHousekeeping, 10.0f);
+}
+
+TEST(Housekeeping, ScreenSaverBlanksAfterFiveMinutesWithoutAKey) {
+  Rig rig(TemplateDir());
+  rig.StartUp();
+  rig.st.config.screenSaverFlag = -1;
+  rig.st.core.lastCommandTime = rig.tp.clock.Timer();
+  rig.RunFor(200);
+  EXPECT_FALSE(rig.ScreenHas("ScrnSaved..."));
+  rig.RunFor(120);
+  EXPECT_TRUE(rig.ScreenHas("ScrnSaved..."));
+}
+
+TEST(DeferredUpdate, AppliedAfterTwoPointThreeSeconds) {
+  Running r;
+  r.st.core.deferred.stamp = Now(r.st);
+  r.st.core.deferred.target = 0;
+  r.st.core.deferred.record = r.st.tables.PosList[0];
+  r.rig.RunFor(2);
+  EXPECT_NE(r.st.core.deferred.stamp, 0);
+  r.rig.RunFor(1);
+  EXPECT_EQ(r.st.core.deferred.stamp, 0);
+  EXPECT_EQ(r.st.core.deferred.target, -1);
+}
+
+TEST(ErrorPolicy, ActionsAndNotes) {
+  struct Case {
+    int number;
+    std::string trace;
+    ErrorAction action;
+    std::string note;
+    bool beeps;
+  } cases[] = {
+      {57, "", ErrorAction::kRetry, "  I/O-glitch-", false},
+      {69, "", ErrorAction::kRetry, " Comm-buffer-overflow", false},
+      {69, "TNCcomms", ErrorAction::kContinue, " Comm-buffer-overflow", false},
+      {53, "", ErrorAction::kContinue, "MAPS\\X.MAP-NotFound", true},
+      {52, "", ErrorAction::kContinue, "MAPS\\X.MAP-Bad#", true},
+      {64, "", ErrorAction::kContinue, "MAPS\\X.MAP-BadName", true},
+      {62, "", ErrorAction::kContinue, "", true},
+      {76, "", ErrorAction::kContinue, "ERROR! Check your VEMO SUBDIRECTORIES", true},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.st.core.fileScratch = "MAPS\\X.MAP";
+    rig.st.core.traceLabel = c.trace;
+    EXPECT_EQ(RecoverableError(rig.st, c.number), c.action) << c.number;
+    EXPECT_EQ(rig.st.core.lastErrorNumber, c.number);
+    if (!c.note.empty()) {  // the row ends at column 80
+      EXPECT_EQ(text::Mid(rig.Row(1), 52, static_cast<int>(c.note.size())), text::Left(c.note, 29));
+    }
+    EXPECT_EQ(!rig.tp.speaker.tones.empty(), c.beeps) << c.number;
+    if (c.trace == "TNCcomms") {
+      EXPECT_EQ(rig.st.core.traceLabel, "");
+    }
+  }
+}
+
+TEST(ErrorPolicy, AnythingElseEndsThroughTheDump) {
+  Rig rig;
+  rig.st.core.traceLabel = "In DoRcvPkt";
+  rig.st.core.workLine = "N0ABC>APRS:bad";
+  rig.tp.Keys("x{Enter}");
+  EXPECT_EQ(RecoverableError(rig.st, 2), ErrorAction::kEnded);
+  EXPECT_TRUE(rig.st.core.ended);
+  EXPECT_TRUE(rig.ScreenHas("SYNTAX-error"));
+  EXPECT_TRUE(rig.ScreenHas("ES$In DoRcvPkt"));
+  EXPECT_TRUE(rig.ScreenHas("A$N0ABC>APRS:bad"));
+  EXPECT_TRUE(rig.ScreenHas("OOOPS! ERR number  2  Hit ENTER to return to DOS"));
+  Rig mem;
+  FatalErrorDump(mem.st, 7);
+  EXPECT_TRUE(mem.ScreenHas("OUT OF MEMORY!  TRY ELIMINATING SOME TSR's..."));
+  EXPECT_FALSE(MainLoopPass(mem.st));
+}
+
+TEST(Quit, AnyKeyButQReturnsAndQRestoresAndSaves) {
+  Rig rig(TemplateDir());
+  pf::SimTncPort& tnc = rig.Sim(1);
+  rig.StartUp();
+  rig.tp.Keys("x");
+  EXPECT_FALSE(QuitStation(rig.st));
+  EXPECT_FALSE(rig.st.core.ended);
+  rig.tp.Keys("Q{Enter}{Enter}");
+  EXPECT_TRUE(QuitStation(rig.st));
+  EXPECT_TRUE(rig.st.core.ended);
+  std::vector<std::string> cmds = tnc.Commands();
+  EXPECT_NE(std::find(cmds.begin(), cmds.end(), "B E 120"), cmds.end());
+  EXPECT_EQ(cmds.back(), "AUTOLF ON");
+  EXPECT_TRUE(rig.tp.files.Exists("BAKS\\BACKUP.BK"));
+}
+
+TEST(Quit, MissingRestoreFileStillRestoresTheFixedCommands) {
+  Rig rig(TemplateDir());
+  pf::SimTncPort& tnc = rig.Sim(1);
+  rig.StartUp();
+  rig.tp.files.Remove("SYSTEM\\RESTORE.TNC");
+  rig.tp.Keys("Q{Enter}{Enter}");
+  EXPECT_TRUE(QuitStation(rig.st));
+  std::vector<std::string> cmds = tnc.Commands();
+  ASSERT_GE(cmds.size(), 2u);
+  EXPECT_EQ(cmds[cmds.size() - 2], "B E 120");
+  EXPECT_EQ(cmds.back(), "AUTOLF ON");
+}
+
+TEST(Reception, GatheredLinesAreNotHeldBack) {
+  Running r;
+  r.port.incoming = "N0ABC>APRS:>one\rK0X>A:2\r";
+  MainLoopPass(r.st);
+  EXPECT_EQ(r.st.core.rxLineCount, 2);
+  EXPECT_EQ(r.st.core.viewRing[1], "K0X>A:2");
+}
+
+TEST(MainLoop, StopAfterRunTime) {
+  Rig rig(TemplateDir());
+  rig.StartUp();
+  rig.st.core.stopAtElapsed = 30;
+  double before = rig.tp.clock.Elapsed();
+  MainLoop(rig.st);
+  EXPECT_NEAR(rig.tp.clock.Elapsed() - before, 30, 1.0);
+  EXPECT_TRUE(rig.st.core.stopRequested);
+  EXPECT_FALSE(rig.st.core.ended);
+}
+
+TEST(MainLoop, StopWhenTheCaptureIsDrained) {
+  Rig rig(TemplateDir());
+  rig.Sim(1, "N0A>APRS:>1\nN0B>APRS:>2\nN0C>APRS:>3\n", "fast");
+  rig.StartUp();
+  rig.st.core.stopWhenDrained = true;
+  rig.st.core.stopAtElapsed = 600;
+  MainLoop(rig.st);
+  EXPECT_EQ(rig.st.core.rxLineCount, 3);
+  EXPECT_LT(rig.st.core.runElapsed, 60);
+}
+
+}  // namespace
