@@ -35,6 +35,10 @@ std::string PlotCur(Station& s) {
   MapState& m = s.maps;
   pf::Screen& sc = s.pf.screen;
   MapGeometry(s);
+  std::string latText, lonText;
+  FormatLatLon(m.cursor.lat, m.cursor.lon, latText, lonText);
+  MapPageScope page(s);
+  if (!page.drawable) return latText + "/" + lonText;   // the map is not up
   if (m.cursorImage.width == 0) MakeCursorImage(s);
   if (CursorOnScreen(m, m.cursorX, m.cursorY)) sc.PutXor(m.cursorX - 4, m.cursorY - 3, m.cursorImage);
   m.cursorX = m.cursorY = 0;
@@ -49,8 +53,6 @@ std::string PlotCur(Station& s) {
       m.cursorY = iy;
     }
   }
-  std::string latText, lonText;
-  FormatLatLon(m.cursor.lat, m.cursor.lon, latText, lonText);
   const float now = s.pf.clock.Timer();
   if (std::fabs(now - s.core.lastCommandTime) > 0.15f) CursorReadout(s);
   return latText + "/" + lonText;

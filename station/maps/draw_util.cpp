@@ -76,3 +76,17 @@ void PrintRow(Station& s, int row, int col, const std::string& text) {
   if (row < 1 || row > TextRows(s) || col < 1 || col > 80) return;
   s.pf.screen.PrintAt(row, col, text);
 }
+
+MapPageScope::MapPageScope(Station& s) : s_(s) {
+  pf::Screen& sc = s.pf.screen;
+  oldDraw_ = sc.DrawPage();
+  if (s.core.secondPage == 1) {
+    if (oldDraw_ != 1) switched_ = sc.SetPages(1, sc.VisiblePage());
+  } else {
+    drawable = OnMapScreen(s);
+  }
+}
+
+MapPageScope::~MapPageScope() {
+  if (switched_) s_.pf.screen.SetPages(oldDraw_, s_.pf.screen.VisiblePage());
+}

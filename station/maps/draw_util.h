@@ -24,3 +24,20 @@ void PrintRow(Station& s, int row, int col, const std::string& text);
 int TextRows(const Station& s);
 // True while the map picture is the screen shown.
 bool OnMapScreen(const Station& s);
+
+// While alive, drawing goes to the map's page: page 1 when the adapter has a
+// second page (the lists live on page 0), else the one page. `drawable` is
+// false when the map cannot be drawn on now (one page, another screen shown).
+class MapPageScope {
+ public:
+  explicit MapPageScope(Station& s);
+  ~MapPageScope();
+  MapPageScope(const MapPageScope&) = delete;
+  MapPageScope& operator=(const MapPageScope&) = delete;
+  bool drawable = true;
+
+ private:
+  Station& s_;
+  int oldDraw_ = 0;
+  bool switched_ = false;
+};

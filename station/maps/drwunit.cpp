@@ -166,6 +166,8 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
   const std::string& r = record;
   const char sym = text::At(r, 44);
   s.core.traceLabel = "In DrwUnit. Sym=" + std::string(1, sym);
+  MapPageScope page(s);
+  if (!page.drawable) return;
   MapGeometry(s);
   int k = StationColour(s, r, phase);
   double lat, lon;

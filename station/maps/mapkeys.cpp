@@ -211,7 +211,8 @@ std::string MouseBytes(Station& s, const std::string& bytes) {
         ClampRange(s);
         key = pf::ExtendedKey(pf::scan::Home);
         m.cursor = m.zoomCursor;
-      } else if (OnMapScreen(s) && m.cursorX < 104 && m.cursorY < 42 * m.v) {
+      } else if (OnMapScreen(s) && (m.cursorX != 0 || m.cursorY != 0) && m.cursorX < 104 &&
+                 m.cursorY < 42 * m.v) {
         key = std::string(1, 'P');
       }
     }

@@ -431,8 +431,9 @@ function buildMap(spec, layers, labels, log) {
     if (l.lat > north || l.lat < south || w > west || w < east) continue;
     // The station prints a label so that it ends at its point: move the
     // point east by half the name's width (8 pixels a character) as drawn at
-    // the label's range, so the name sits over its place when it appears.
-    const scale = 10000 / l.range, lonFactor = 1.3714286 * Math.cos((l.lat * Math.PI) / 180);
+    // half the label's range, so the name sits about over its place over
+    // the ranges it is shown at (the shift in pixels doubles as the range halves).
+    const scale = 10000 / (l.range / 2), lonFactor = 1.3714286 * Math.cos((l.lat * Math.PI) / 180);
     const shift = (4 * l.name.length) / (scale * Math.max(lonFactor, 0.05));
     lab.push({ name: l.name, lat: l.lat, lon: w - shift, range: l.range });
   }
@@ -569,7 +570,7 @@ function main() {
     const s = shapeOf(usArcs, g);
     if (!s) continue;
     stateShapes.set(g.id, s);
-    stateLabels.push({ name: labelText(g.properties.name, SHORT_STATE), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea) });
+    stateLabels.push({ id: g.id, name: labelText(g.properties.name, SHORT_STATE), lat: s.lat, lonEast: s.lon, range: labelRange(s.mainArea) });
   }
 
   // The Census outline does not tell coast from the land border with Canada
@@ -671,7 +672,9 @@ function main() {
     const range = Math.ceil(1.05 * Math.max(((maxLat - minLat) / 2) * 60, ((maxW - minW) / 2) * 60 * Math.cos((lat * Math.PI) / 180)));
     const own = counties.map((c, i) => (c.id.slice(0, 2) === g.id ? i : -1)).filter((i) => i >= 0);
     const ownCountyLines = refsOf('county', (i) => cUsers[i].some((u) => stateOf(u) === g.id));
-    const labels = [...stateLabels.map((l) => ({ ...l, range: Math.max(l.range, range * 2) })), ...own.map(countyLabel).filter(Boolean)];
+    // The neighbours' names, not the state's own: it would sit among its county names.
+    const neighbours = stateLabels.filter((l) => l.id !== g.id).map((l) => ({ ...l, range: Math.max(l.range, range * 2) }));
+    const labels = [...neighbours, ...own.map(countyLabel).filter(Boolean)];
     const spec = { file: postal + '.MAP', title: g.properties.name, lat: Number(lat.toFixed(3)), lon: Number(lon.toFixed(3)), range };
     const layers = [
       { arcs: usArcs, refs: ownCountyLines, colour: COUNTY_LINE, name: 'County line' },

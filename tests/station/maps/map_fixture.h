@@ -42,6 +42,7 @@ struct MapFixture {
     m.mapCache.everLoaded = true;
     m.centre = LatLon{lat0 - 0.5, lon0 - 0.5};
     m.range = 16;
+    st.ui.screenName = "MAP";
     tp.clock.Advance(1);   // the cursor readout shows more than 0.15 s after a key
     st.tables.ReceiptStamp = "201200 ";
   }

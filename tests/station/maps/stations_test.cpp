@@ -199,3 +199,26 @@ TEST(Stations, CapGridFromTheTable) {
     EXPECT_LT(c.lat, 50) << c.name;
   }
 }
+
+TEST(Stations, UpdatesGoToTheMapPageWhileAListIsShown) {
+  MapFixture f;
+  f.st.core.secondPage = 1;
+  RedrawMap(f.st);                       // the map lives on page 1
+  EXPECT_EQ(f.tp.screen.VisiblePage(), 1);
+  f.tp.screen.SetPages(0, 0);            // a list screen on page 0
+  f.st.ui.screenName = "POSITS";
+  f.tp.screen.Clear();
+  std::string r = MakeRecord("NEW-1", 40, 77, '/');
+  int mark = 0;
+  DrwUnit(f.st, 0, r, mark, "", 0, 0);
+  EXPECT_EQ(f.Count(0), 640 * 350);      // the list page is untouched
+  EXPECT_EQ(f.tp.screen.DrawPage(), 0);
+  f.tp.screen.SetPages(1, 1);
+  EXPECT_GT(f.Count(15, 310, 165, 330, 185), 10);   // the map page has the station
+
+  // With one page and another screen shown, nothing is drawn.
+  MapFixture g;
+  g.st.ui.screenName = "POSITS";
+  DrwUnit(g.st, 0, r, mark, "", 0, 0);
+  EXPECT_EQ(g.Count(0), 640 * 350);
+}

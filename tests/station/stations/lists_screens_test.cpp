@@ -159,3 +159,50 @@ TEST_F(ListsTest, TallScreenKeepsTheLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListsTest, DxClusterModeTitles) {
+  st.config.dxClusterFlag = -1;
+  st.config.dxSpotFilter = 2;
+  st.ui.dxMailCount = 2;
+  st.tables.HeaderList[1] = "1234   1200      ALL       K1ABC 20-DEC 1200Z SUBJECT";
+  const struct {
+    const char* key;
+    const char* name;
+    int row, col;
+    const char* shown;
+  } cases[] = {
+      {"L", "LSL", 2, 5, " LATEST  packet  from  each  station  "},
+      {"D", "DXmsgs", 2, 5, " DX Active MAIL MESSAGES accumulated  "},
+      {"D", "DXmsgs", 4, 1, "MSG     SIZE      TO        FROM  DATE   TIME  SUBJECT    "},
+      {"D", "DXmsgs", 7, 1, "1234   1200      ALL       K1ABC 20-DEC 1200Z SUBJECT"},
+      {"A", "ALL", 2, 3, " ALL DX SPOTS, ANNOUNCEMENTS & WEATHER  "},
+      {"A", "ALL", 2, 60, " VHF spots only! "},
+      {"A", "ALL", 4, 1, "DX de SPOTTER    FREQ     DX STATION   COMMENTS                       TIME"},
+  };
+  for (const auto& c : cases) {
+    Key(c.key);
+    EXPECT_EQ(st.ui.screenName, c.name) << c.key;
+    EXPECT_EQ(text::Mid(Row(c.row), c.col, static_cast<int>(std::string(c.shown).size())), c.shown)
+        << c.key << " row " << c.row;
+  }
+}
+
+TEST_F(ListsTest, GridSquareModeMarksThePositsBand) {
+  st.config.gridSquareFlag = -1;
+  Key("P");
+  EXPECT_EQ(text::Mid(Row(2), 2, 25), "  POSIT VIA GRIDSQUARE  (");
+  EXPECT_EQ(st.pf.screen.Point(300, 35), 12) << "the red bar under the band";
+}
+
+TEST_F(ListsTest, FullLengthLatestRowsTakeTwoRows) {
+  FillLatest(2);
+  st.tables.LatestList[1] = text::Pad(Call(1) + "201159 " + std::string(90, 'x'), 120);
+  Key(">");
+  EXPECT_EQ(text::Right(Row(7), 3), "xxx");
+  EXPECT_EQ(text::RTrim(Row(8)), std::string(27, 'x'));
+  EXPECT_EQ(text::Left(Row(9), 10), Call(2));
+}
+
+}  // namespace

@@ -183,3 +183,40 @@ TEST_F(DispatchTest, TopIndicatorsModeLabelTheLastThatApplies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, DosShellReturnsToTheGraphicsLayout) {
+  st.core.textRows = 43;
+  st.core.cellHeight = 8;
+  st.pf.files.shellCommand = "true";
+  Keys("FD");
+  EXPECT_EQ(st.core.textRows, 25);
+  EXPECT_EQ(st.core.cellHeight, 14);
+  EXPECT_EQ(st.pf.screen.TextRows(), 25);
+  EXPECT_TRUE(st.maps.redrawPending);
+}
+
+TEST_F(DispatchTest, UnlistedMenuLettersDoNothing) {
+  FillLatest(3);
+  Key("L");
+  Keys("FQ");
+  EXPECT_EQ(st.ui.screenName, "LSL");
+  EXPECT_EQ(st.tables.LatestCount, 3);
+  EXPECT_FALSE(st.core.ended);
+}
+
+TEST_F(DispatchTest, ControlsFiltersToggleAndShowThePositionList) {
+  Keys("CFP");
+  EXPECT_EQ(st.rx.posFilter, -1);
+  EXPECT_EQ(st.ui.screenName, "POSITS");
+  EXPECT_EQ(text::Mid(Row(2), 3, 49), " P-Filter=30 ft and all WX/DF data will be saved ");
+  Keys("CFJ");
+  EXPECT_EQ(st.rx.junkFilter, -1);
+  Keys("CD");
+  EXPECT_EQ(st.maps.deadReckoning, -1);
+  Keys("CWE");
+  EXPECT_EQ(st.tx.cwEnabled, -1);
+}
+
+}  // namespace
