@@ -54,12 +54,17 @@ std::string PlotCur(Station& s) {
     }
   }
   const float now = s.pf.clock.Timer();
-  if (std::fabs(now - s.core.lastCommandTime) > 0.15f) CursorReadout(s);
+  if (std::fabs(now - s.core.lastCommandTime) > 0.15f) {
+    CursorReadout(s);
+  } else {
+    m.readoutPending = true;   // the dispatcher runs PlotCur again once keys pause
+  }
   return latText + "/" + lonText;
 }
 
 void CursorReadout(Station& s) {
   MapState& m = s.maps;
+  m.readoutPending = false;
   std::string latText, lonText;
   FormatLatLon(m.cursor.lat, m.cursor.lon, latText, lonText);
   std::string unit = " Nmiles ";

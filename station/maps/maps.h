@@ -67,6 +67,7 @@ struct MapState {
   LatLon cursor;                 // MapCursor
   int cursorX = 0, cursorY = 0;  // last drawn screen position of the cursor image (0,0: none)
   pf::Image cursorImage;         // CursorImage, 9 x 7 pixels (MakeCursorImage)
+  bool readoutPending = false;   // PlotCur skipped the CursorReadout (keys came fast)
   bool perspective = false;      // PerspectiveView (key Y)
   FeatureSwitches features;      // FeatureSwitches
   bool borderView = false;       // BorderView: overview on screen, map dimmed
