@@ -79,7 +79,6 @@ struct MapState {
   bool drawInterrupted = false;  // the last PltLines was stopped by a key
   bool mapShown = false;         // a map picture has been drawn at least once
   bool keepChoice = false;       // next redraw keeps the chosen map (Altmap, Overlay)
-  bool newUserGuide = false;     // NewUserGuide: show the first-start guidance on the map
 
   // --- Screen geometry (from the display mode, refreshed by MapGeometry) ---
   double y0 = 175;               // vertical centre, pixels

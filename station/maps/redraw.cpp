@@ -69,6 +69,7 @@ void RedrawMap(Station& s) {
   RecomputeCosLat(m);
   if (m.keepChoice) {
     m.keepChoice = false;   // Altmap/Overlay put their map in place already
+    ClampRange(s);
   } else if (!PrepareMap(s)) {
     s.core.ended = true;    // no map file was ever found: the message is up
     return;
@@ -81,7 +82,7 @@ void RedrawMap(Station& s) {
   if (s.wx.dfDisplay) DrawDfPlots(s);
   if (!m.drawInterrupted) RedrawStations(s);
   if (s.tables.HookedIndex >= 0) HookAtCursor(s);
-  if (m.newUserGuide) NewUserNotes(s);
+  if (s.core.newUserGuide != 0) NewUserNotes(s);
   if (m.filterActive == 0) ShowJustNote(s);
   if (m.perspective) AltitudeScale(s);
 }

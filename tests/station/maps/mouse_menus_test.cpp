@@ -164,3 +164,31 @@ TEST(Stations, AircraftStandAboveThePerspectiveMap) {
   DrwUnit(g.st, 0, far, mark, "", 0, 0);
   EXPECT_EQ(g.Count(0), 640 * 350);
 }
+
+TEST(Menus, AltmapAndOverlayDrawThePreviousMap) {
+  MapFixture f;
+  f.Feature(10, {{100, 400}, {800, 400}});
+  // A second map of the same area with one line of colour 13.
+  MAPLIST& list = f.st.maps.mapList;
+  list.count = 2;
+  list.entries[2] = list.entries[1];
+  list.entries[2].name = text::Pad("OTHER.MAP", 12);
+  list.entries[2].range = 32;
+  MapSlot& other = f.st.maps.mapCache.slots[1];
+  other = f.st.maps.mapCache.slots[0];
+  other.name = list.entries[2].name;
+  other.y[0] = 13;
+  other.y[1] = other.y[2] = 500;
+  RedrawMap(f.st);   // entry 2 covers the view (16 + 0 < 32) and is chosen
+  EXPECT_EQ(f.st.maps.mapCache.currentSlot, 1);
+  EXPECT_GT(f.Count(13), 100);
+  f.tp.Keys("A");
+  MapMenu(f.st);
+  EXPECT_EQ(f.st.maps.mapCache.currentSlot, 0);
+  EXPECT_EQ(f.Count(13), 0);
+  EXPECT_GT(f.Count(10), 100);
+  f.tp.Keys("O");   // overlay: the other map over this picture
+  MapMenu(f.st);
+  EXPECT_GT(f.Count(13), 100);
+  EXPECT_GT(f.Count(10), 100);
+}

@@ -272,3 +272,21 @@ TEST(Redraw, BorderOverviewAndF3F4) {
   MapKeyF4(f.st);
   EXPECT_FLOAT_EQ(f.st.maps.minBorderRange, 32);
 }
+
+TEST(Redraw, NewUserGuidanceAndFilterNote) {
+  MapFixture f;
+  f.st.core.newUserGuide = -1;
+  f.st.maps.mapList.isDefaultList = true;
+  f.st.maps.mapList.fileName = "MAPLIST.USA";
+  f.st.maps.showJust = "DoM";
+  f.st.maps.filterActive = 0;
+  RedrawMap(f.st);
+  const pf::Screen& sc = f.tp.screen;
+  EXPECT_EQ(sc.RowText(3).substr(51, 28), "Move cursor to your QTH with");
+  EXPECT_EQ(sc.RowText(4).substr(51, 28), "(shft)arrows, NumLok off and");
+  EXPECT_EQ(sc.RowText(5).substr(51, 28), "(ctrl) PgDn.  Then press I M");
+  EXPECT_EQ(sc.RowText(19).substr(64, 15), "Use F1 for HELP");
+  EXPECT_EQ(sc.RowText(20).substr(2, 17), "Using MAPLIST.USA");
+  EXPECT_EQ(sc.RowText(21).substr(2, 17), "use F C to change");
+  EXPECT_EQ(sc.RowText(1).substr(17, 27), "    ONLY Mobile Symbols    ");
+}
