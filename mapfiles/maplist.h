@@ -150,10 +150,11 @@ struct MapLoadReport {
 // the slot's capacities. The slot's name and use count are not touched.
 MapLoadReport ReadMapSlot(std::string_view data, MapSlot& slot, double verticalFactor = 1.0);
 
-// Loads the map named `listName` into the slot chosen by PickSlotToFill.
-// Missing file: slot 0 becomes current, nothing else changes. Other failure:
-// nothing changes. Success: everLoaded is set, the slot gets the name and
-// becomes current, the next slot to fill is the one after it.
+// Loads the map named `listName` into the slot chosen by PickSlotToFill
+// (which restarts the use counts once all four slots were used). Missing
+// file: slot 0 becomes current. Other failure: the current slot stays.
+// Success: everLoaded is set, the slot gets the name and becomes current,
+// the next slot to fill is the one after it.
 MapLoadReport LoadMapIntoCache(MapCache& cache, std::string_view listName,
                                const MapFileReader& read, double verticalFactor = 1.0);
 

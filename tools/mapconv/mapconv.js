@@ -351,17 +351,17 @@ function labelRange(area, cap, share) {
 
 // Builds one map: `layers` are [{arcs, refs: [arc index], colour, name}],
 // labels [{name, lat, lonEast, range}].
-function buildMap(spec, layers, labels, log) {
-  const cosc = Math.cos((spec.lat * Math.PI) / 180);
-  const halfLat = (FILL_Y * spec.range) / 60;
-  const halfLon = Math.min(180, (FILL_X * spec.range) / (60 * Math.max(cosc, 0.05)));
-  const north = Math.min(90, spec.lat + halfLat), south = Math.max(-90, spec.lat - halfLat);
-  const west = spec.lon + halfLon, east = spec.lon - halfLon;
+function buildMap(area, layers, labels, log) {
+  const cosc = Math.cos((area.lat * Math.PI) / 180);
+  const halfLat = (FILL_Y * area.range) / 60;
+  const halfLon = Math.min(180, (FILL_X * area.range) / (60 * Math.max(cosc, 0.05)));
+  const north = Math.min(90, area.lat + halfLat), south = Math.max(-90, area.lat - halfLat);
+  const west = area.lon + halfLon, east = area.lon - halfLon;
   let ppd = Math.min((MAX_X - 1) / (west - east), (MAX_Y - 1) / (north - south));
   ppd = Number(ppd.toPrecision(3)) > ppd ? Number((ppd * 0.99).toPrecision(3)) : Number(ppd.toPrecision(3));
   const lat0 = Number(north.toFixed(4)), lon0 = Number(west.toFixed(4));
   const box = { x0: 0.5, x1: MAX_X - 0.5, y0: 0, y1: MAX_Y - 0.5 };
-  const toMap = ([lonE, lat]) => [(lon0 - westOf(lonE, spec.lon)) * ppd, (lat0 - lat) * ppd];
+  const toMap = ([lonE, lat]) => [(lon0 - westOf(lonE, area.lon)) * ppd, (lat0 - lat) * ppd];
 
   // Every line cut to the map area, in map units, with its thinning order.
   const pieces = [];
@@ -422,12 +422,12 @@ function buildMap(spec, layers, labels, log) {
     }
   }
   const tol = entries(features(0)) <= ENTRY_CAPACITY ? 0 : hi;
-  if (entries(best) > ENTRY_CAPACITY) throw new Error(spec.file + ': cannot fit ' + entries(best) + ' entries');
+  if (entries(best) > ENTRY_CAPACITY) throw new Error(area.file + ': cannot fit ' + entries(best) + ' entries');
 
   // Labels inside the map area, the widest-shown first.
   const lab = [];
   for (const l of labels) {
-    const w = westOf(l.lonEast, spec.lon);
+    const w = westOf(l.lonEast, area.lon);
     if (l.lat > north || l.lat < south || w > west || w < east) continue;
     // The station prints a label so that it ends at its point: move the
     // point east by half the name's width (8 pixels a character) as drawn at
@@ -439,11 +439,11 @@ function buildMap(spec, layers, labels, log) {
   }
   lab.sort((a, b) => b.range - a.range);
   if (lab.length > LABEL_CAPACITY) {
-    log(`  ${spec.file}: ${lab.length - LABEL_CAPACITY} labels over capacity left out (smallest shapes)`);
+    log(`  ${area.file}: ${lab.length - LABEL_CAPACITY} labels over capacity left out (smallest shapes)`);
     lab.length = LABEL_CAPACITY;
   }
-  const m = { ...spec, lat0, lon0, ppd, features: best, labels: lab };
-  log(`  ${spec.file}: ${entries(best)} entries, ${best.length} lines, ${lab.length} labels, ppd ${ppd}, tolerance ${tol.toFixed(2)} units`);
+  const m = { ...area, lat0, lon0, ppd, features: best, labels: lab };
+  log(`  ${area.file}: ${entries(best)} entries, ${best.length} lines, ${lab.length} labels, ppd ${ppd}, tolerance ${tol.toFixed(2)} units`);
   return m;
 }
 
@@ -675,14 +675,14 @@ function main() {
     // The neighbours' names, not the state's own: it would sit among its county names.
     const neighbours = stateLabels.filter((l) => l.id !== g.id).map((l) => ({ ...l, range: Math.max(l.range, range * 2) }));
     const labels = [...neighbours, ...own.map(countyLabel).filter(Boolean)];
-    const spec = { file: postal + '.MAP', title: g.properties.name, lat: Number(lat.toFixed(3)), lon: Number(lon.toFixed(3)), range };
+    const area = { file: postal + '.MAP', title: g.properties.name, lat: Number(lat.toFixed(3)), lon: Number(lon.toFixed(3)), range };
     const layers = [
       { arcs: usArcs, refs: ownCountyLines, colour: COUNTY_LINE, name: 'County line' },
       { arcs: usArcs, refs: usShore, colour: COAST, name: 'Coast' },
       { arcs: usArcs, refs: usLandBorder, colour: COUNTRY_LINE, name: 'Border' },
       { arcs: usArcs, refs: stateLines, colour: STATE_LINE, name: 'State line' },
     ];
-    emit(buildMap(spec, layers, labels, log));
+    emit(buildMap(area, layers, labels, log));
     // Too many counties for one map's labels: county maps of parts of the
     // state, overlapping by half, so every county is named on one of them.
     if (own.length > 150) {

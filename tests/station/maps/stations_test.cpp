@@ -222,3 +222,35 @@ TEST(Stations, UpdatesGoToTheMapPageWhileAListIsShown) {
   DrwUnit(g.st, 0, r, mark, "", 0, 0);
   EXPECT_EQ(g.Count(0), 640 * 350);
 }
+
+TEST(Stations, CapGridAndGridSquareOverlays) {
+  TestPlatform tp({.stationDir = true});
+  Station st(tp.pf());
+  st.ui.screenName = "MAP";
+  MapState& m = st.maps;
+  m.centre = LatLon{39.875, 82.875};   // inside the Cincinnati chart, cell centres
+  m.cursor = m.centre;
+  m.range = 16;
+  RecomputeCosLat(m);
+  CapGrid(st);
+  // Quarter-degree lines solid magenta: the meridian 83.0 W lies left of centre.
+  const int x = static_cast<int>(std::lround(ProjectX(m, 83.0)));
+  EXPECT_EQ(tp.screen.Point(x, 100), 13);
+  // The cell numbers of the chart under the cursor are written in the cells:
+  // CVG starts at 40 N 84 W, so this cell is row 1, column 5: number 5.
+  bool five = false;
+  for (int r = 1; r <= 25; ++r) five |= tp.screen.RowText(r).find(" 5 ") != std::string::npos;
+  EXPECT_TRUE(five);
+
+  GridSquares(st);
+  EXPECT_EQ(tp.screen.RowText(4).substr(0, 15), " Grid-SQ EM89nv");
+  // The 40 N grid line in colour 1, over the CAP line there.
+  EXPECT_EQ(tp.screen.Point(200, static_cast<int>(std::lround(ProjectY(m, 40)))), 1);
+}
+
+TEST(Stations, CapGridWithoutItsTableIsAFileError) {
+  TestPlatform tp;
+  Station st(tp.pf());
+  EXPECT_FALSE(LoadCapGrid(st));
+  EXPECT_EQ(st.core.lastErrorNumber, 53);
+}

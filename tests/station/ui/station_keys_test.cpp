@@ -1,0 +1,40 @@
+// The whole station with received traffic and typed keys: list screens fill
+// and update live, and the Find command goes from the map to a list entry.
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+#include "tests/support/station_rig.h"
+
+namespace {
+
+const char* kTraffic =
+    "1 KC8MX>APRS,N8LAN*,WIDE1*:!3945.96N/08314.98W& Home\n"
+    "2 N8OZK>APRS,WIDE2-1:!3939.20N/08314.69W- Net Tuesdays\n"
+    "3 W8SDO>APRS:>Monitoring 146.52\n";
+
+TEST(StationKeys, LatestListFillsAndUpdatesWhileShown) {
+  Rig rig(TemplateDir());
+  rig.Sim(1, std::string(kTraffic) + "20 K8NEW>APRS:>late arrival\n");
+  rig.StartUp();
+  rig.tp.Keys("{Wait 5}L");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "LSL"; }, 10));
+  EXPECT_TRUE(rig.ScreenHas(" LATEST BCNS time of latest receipt "));
+  EXPECT_TRUE(rig.ScreenHas("KC8MX"));
+  EXPECT_TRUE(rig.ScreenHas("W8SDO     "));
+  EXPECT_FALSE(rig.ScreenHas("K8NEW"));
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.ScreenHas("late arrival"); }, 30))
+      << "a new LATEST text is echoed onto the list shown";
+}
+
+TEST(StationKeys, FindOnTheLatestListOpensTheEntryMenu) {
+  Rig rig(TemplateDir());
+  rig.Sim(1, kTraffic);
+  rig.StartUp();
+  rig.tp.Keys("{Wait 5}LOFn8o{Enter}H");  // find N8O..., then H on its menu
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "LSL"; }, 20));
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "MAP"; }, 20));
+  EXPECT_EQ(text::Left(rig.st.tables.LatestList[rig.st.tables.LatestIndex], 5), "N8OZK");
+  EXPECT_NEAR(rig.st.maps.cursor.lat, 39 + 39.20 / 60, 1e-3) << "the map is homed on it";
+}
+
+}  // namespace
