@@ -115,6 +115,7 @@ struct CoreState {
   std::string pendingBeaconCommand;  // "BT /..." queued by the transmit timing, sent by SendStatusExchange
   float firstTxDue = 0;              // when the first automatic position/status go out (2 s after opening)
   bool receiving = false;            // receive indication (cleared by the watchdog)
+  std::string portProblem;           // a port's trouble last shown in the status box
 
   // --- Modes set from the SETUP menus ---
   int newUserGuide = 0;              // map guidance for a new user (-1 on)

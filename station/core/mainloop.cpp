@@ -143,6 +143,19 @@ void IdleUntilWork(Station& st) {
   }
 }
 
+// A port that went away (USB unplugged, connection dropped) says so on the
+// status row while the platform keeps reopening it.
+void ShowPortProblems(Station& st) {
+  std::string problem;
+  for (pf::SerialPort* p : {TncPort(st), AuxPort(st)}) {
+    if (p && problem.empty()) problem = p->Problem();
+  }
+  if (problem != st.core.portProblem) {
+    StatusBox(st, problem, problem.empty() ? 14 : 12);
+    st.core.portProblem = problem;
+  }
+}
+
 }  // namespace
 
 void StoreViewRing(Station& st, const std::string& line) {
@@ -186,6 +199,7 @@ void Housekeeping(Station& st) {
   }
   TransmitTick(st);
   TopIndicators(st);
+  ShowPortProblems(st);
   c.hfFactor = cfg.hfFlag != 0 ? 2 : 1;
   if (st.files.beaconLogRequested) {
     st.files.beaconLogRequested = false;

@@ -218,7 +218,7 @@ static void OtherMenu(Station& st) {
     c.dfspFlag = c.dfspFlag != 0 ? 0 : -1;
   } else if (k == "E") {
     std::string a = text::Trim(PromptInput(
-        st, "Display mode to try: 2 = 640x200 2-colour, 8 = 640x200 16-colour, 9 = 640x350 (Enter aborts)"));
+        st, "SCREEN mode to try (2=640x200 2-colour, 8=640x200, 9=640x350, Enter aborts)"));
     if (!a.empty()) {
       int mode = text::ValInt(a);
       pf::Screen& s = st.pf.screen;
@@ -255,7 +255,6 @@ static std::string ModesMenu(Station& st) {
   std::string result;
   std::string k = MenuPrompt(
       st, "MODES:  Amtor, altNet, DX, Grid-sq, Ignore, Master, slaVe, Space, mscaT");
-  st.pf.screen.PrintAt(2, 54, text::Spaces(27));
   auto toggle = [](int& f) { f = f != 0 ? 0 : -1; };
   if (k == "A") {
     toggle(c.amtorFlag);
@@ -265,12 +264,12 @@ static std::string ModesMenu(Station& st) {
   } else if (k == "D") {
     toggle(c.dxClusterFlag);
     if (c.dxClusterFlag != 0) {
-      c.dxFreqCwFlag = -1;
+      tx.cwEnabled = -1;
       c.ownBeaconsOnlyFlag = 0;
       st.maps.centre = {15, 0};
       st.maps.range = 8192;
     } else {
-      c.dxFreqCwFlag = 0;
+      tx.cwEnabled = 0;
       c.ownBeaconsOnlyFlag = -1;
       st.maps.centre = {st.maps.homeView.lat, st.maps.homeView.lon};
       st.maps.range = st.maps.homeView.range;
@@ -332,6 +331,7 @@ static std::string ModesMenu(Station& st) {
   } else if (k == "P") {
     st.gps.receiverOption = -1;
   }
+  st.pf.screen.PrintAt(2, 54, text::Spaces(27));
   return result;
 }
 

@@ -104,7 +104,6 @@ void StartUp(Station& st, const std::string& commandLine) {
   ProbeDisplay(st);
   ClearScreen(st);
   MapGeometry(st);
-  s.Circle(4, 3, 4, 14);
   MakeCursorImage(st);
   // Start-up defaults.
   st.pf.keys.Discard(20);

@@ -161,7 +161,7 @@ TEST(SetupMenu, ChoicesChangeSettings) {
       {"M" "I", [](Station& s) { return s.tx.ignoreFlag == -1 && s.config.ownBeaconsOnlyFlag == -1; }},
       {"M" "S", [](Station& s) { return s.config.spaceFlag == -1 && s.config.ownBeaconsOnlyFlag == 0; }},
       {"M" "D", [](Station& s) {
-         return s.config.dxClusterFlag == -1 && s.config.dxFreqCwFlag == -1 &&
+         return s.config.dxClusterFlag == -1 && s.tx.cwEnabled == -1 &&
                 s.config.ownBeaconsOnlyFlag == 0 && s.maps.centre.lat == 15 && s.maps.range == 8192;
        }},
       {"G" "A", [](Station& s) { return s.config.arnavFlag == -1; }},
