@@ -410,7 +410,9 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Chassis();
       p.More(kCarBody);
       p.More("ru4r2f2d2l4u2");
-      p.Circ(10, 2, 1);
+      p.Ln(6, 0, 9, 0);
+      p.Ln(9, 0, 9, -4);
+      p.Circ(8, 2, 1);
       p.More("c12bm-4,-4l13dr13dl13");
       break;
     case 'g':  // gale: two pennants on a pole
@@ -436,7 +438,9 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Chassis();
       p.More(kCarBody);
       p.More("ru4r2f2d2l4u2");
-      p.Circ(10, 2, 1);
+      p.Ln(6, 0, 9, 0);
+      p.Ln(9, 0, 9, -4);
+      p.Circ(8, 2, 1);
       break;
     case 'm':  // mile post: a post with a sign
       p.T("bm-1,+7u8r2d8");

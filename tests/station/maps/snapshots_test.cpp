@@ -57,6 +57,7 @@ void DemoStations(Station& st) {
 }  // namespace
 
 TEST(Snapshots, SymbolChart) {
+  pf::LoadPcFonts();
   TestPlatform tp;
   Station st(tp.pf());
   SymbolChart(st);
@@ -89,6 +90,11 @@ TEST(Snapshots, DemoMapWithStations) {
   bool label = false;
   for (int r = 1; r <= 25; ++r) label |= tp.screen.RowText(r).find("N0VEM") != std::string::npos;
   EXPECT_TRUE(label);
+
+  st.maps.cursor = LatLon{39.8, 83.2};
+  CapGrid(st);
+  RangeRings(st);
+  Snapshot(tp.screen, "plots_overlay");
 
   st.maps.perspective = true;
   RedrawMap(st);
@@ -135,7 +141,7 @@ TEST(Snapshots, ReviewedPictures) {
   TestPlatform tp;
   Station st(tp.pf());
   SymbolChart(st);
-  EXPECT_EQ(PictureHash(tp.screen), 3068704516503921279ull) << "symbol chart changed: see build/snapshots/symbol_chart.png";
+  EXPECT_EQ(PictureHash(tp.screen), 15269748288464156927ull) << "symbol chart changed: see build/snapshots/symbol_chart.png";
 
   MapFixture f;
   for (int k = 1; k <= 15; ++k) f.Feature(k, {{100, 300 + 20 * k}, {500, 280 + 20 * k}, {800, 300 + 20 * k}});
@@ -148,4 +154,13 @@ TEST(Snapshots, ReviewedPictures) {
   RedrawMap(f.st);
   Snapshot(f.tp.screen, "fixture_map");
   EXPECT_EQ(PictureHash(f.tp.screen), 16226016409738405080ull) << "map picture changed: see build/snapshots/fixture_map.png";
+}
+
+TEST(Snapshots, Vehicles) {
+  TestPlatform tp;
+  Station st(tp.pf());
+  const std::string codes = ">Pvakfj=RUb";
+  for (size_t i = 0; i < codes.size(); ++i)
+    DrawSymbol(st, codes[i], 0, 0, 20 + 30 * static_cast<int>(i), 20, 14, 0);
+  Snapshot(tp.screen, "vehicles");
 }
