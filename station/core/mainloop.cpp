@@ -209,11 +209,7 @@ void Housekeeping(Station& st) {
     c.lastChannelLoad = now;
     ChannelLoadMeter(st);
   }
-  if (st.files.fadeOffTime >= 0 &&
-      std::fabs(now - st.files.fadeOffTime) > FilesState::kFadeOffSeconds) {
-    st.files.fadeOffTime = -1;
-    st.maps.fadeToGray = -1;
-  }
+  RestoreFadeAfterReload(st);
   MeteorDuties(st);
 }
 

@@ -16,13 +16,13 @@ void GoToTracked(Station& s) {
   auto& t = s.tables;
   const int slot = t.TrackedIndex >= 0 ? t.TrackedIndex : 0;
   if (s.ui.screenName != "MAP" && s.maps.range > 32) s.maps.range = 32;
-  t.HookedIndex = slot;
   const PosFix fix = ParsePosition(t.PosList[slot]);
-  if (fix.lat != 0 && fix.lon != 0) {
-    s.maps.cursor = {fix.lat, fix.lon};
-    s.maps.centre = s.maps.cursor;
-  }
+  if (fix.lat != 0 && fix.lon != 0) s.maps.centre = {fix.lat, fix.lon};
+  // Hooked after the redraw: a redraw re-hooks at the centre, which would
+  // toggle a station already hooked there off again.
+  t.HookedIndex = -1;
   RedrawMap(s);
+  t.HookedIndex = slot;
   ShowStation(s, slot);
 }
 

@@ -22,7 +22,11 @@ class ScrollArea {
       : screen_(screen), lastRow_(std::max(lastRow, 1)), rows_(static_cast<size_t>(lastRow_)) {}
   // One file line; longer than 80 characters it wraps onto the next rows.
   void PrintLine(const std::string& line) {
-    std::string rest = line;
+    std::string rest;
+    for (char c : line) {
+      if (c == '\t') rest.append(8 - rest.size() % 8, ' ');   // tab stops every 8 columns
+      else rest += c;
+    }
     do {
       PutRow(text::Left(rest, 80));
       rest = text::Mid(rest, 81);

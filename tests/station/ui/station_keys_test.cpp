@@ -38,3 +38,21 @@ TEST(StationKeys, FindOnTheLatestListOpensTheEntryMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StationKeys, GoHooksTheOwnStationAndCentresOnIt) {
+  Rig rig(TemplateDir());
+  rig.StartUp();
+  rig.st.maps.centre = {41, 80};
+  rig.tp.Keys("L{Wait 1}G");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "LSL"; }, 5));
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "MAP"; }, 5));
+  const PosFix own = ParsePosition(rig.st.tables.PosList[0]);
+  EXPECT_NEAR(rig.st.maps.centre.lat, own.lat, 1e-6);
+  EXPECT_EQ(rig.st.tables.HookedIndex, 0);
+  EXPECT_LE(rig.st.maps.range, 32) << "coming from a list limits the range";
+  EXPECT_TRUE(rig.ScreenHas(" Hooked "));
+}
+
+}  // namespace

@@ -66,12 +66,13 @@ TEST(TextViewer, PagingThroughA30LineFile) {
 
 TEST(TextViewer, ShortFileReturnsAtOnceAndLongLinesWrap) {
   Viewer v("Z", 0);
-  v.tp.files.WriteLines("SYSTEM\\UNPROTO.sys", {"first", std::string(85, 'x'), "last"});
+  v.tp.files.WriteLines("SYSTEM\\UNPROTO.sys", {"first", std::string(85, 'x'), "a\tb", "last"});
   ShowTextFile(v.st, "UNPROTO.sys", TextDir::kSystem);
   EXPECT_EQ(v.Row(1), "first");
   EXPECT_EQ(v.Row(2), std::string(80, 'x'));
   EXPECT_EQ(v.Row(3), "xxxxx");
-  EXPECT_EQ(v.Row(4), "last");
+  EXPECT_EQ(v.Row(4), "a       b");
+  EXPECT_EQ(v.Row(5), "last");
   EXPECT_TRUE(v.tp.keys.KeyWaiting());   // the key was not taken
   EXPECT_LT(v.tp.clock.Elapsed(), 1);
 }
