@@ -92,7 +92,7 @@ def make_call(i):
 HOME_SYMBOLS = ["-", "-", "-", "#", "&", "y", "k", "r", "-", "`"]
 fixed = []
 used = set(DIGIS)
-for i in range(72):
+for i in range(40):
     call = make_call(i)
     while call in used:
         call = call[:-1] + LETTERS[(LETTERS.index(call[-1]) + 1) % 26]
@@ -188,7 +188,7 @@ MOBILES = [("W8ABQ-9", "I-70 east", 62, ">", "/", "Commuting home"),
            ("AB8FD-14", "I-70 east", 48, "f", "/", "Engine 12")]
 
 for i, (call, route, mph, sym, table, comment) in enumerate(MOBILES):
-    period = 20 if i % 2 == 0 else 30
+    period = 15 if i % 2 == 0 else 25
     start = 60 + i * 200
     for n, (lat, lon, course) in enumerate(there_and_back(ROUTES[route], mph, period)):
         t = start + n * period + rng.uniform(-2, 2)

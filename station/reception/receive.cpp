@@ -9,14 +9,16 @@
 void PacketLineEcho(Station& st, const std::string& text, int col) {
   if (rxset::ScreenName(st) == "VIEW" || st.tables.HookedIndex >= 0 || st.maps.borderView) return;
   int row = st.core.textRows;
-  if (col > 2) st.pf.screen.PrintAt(row, 1, text::Spaces(80));
   bool control = false;
   for (char c : text)
     if (static_cast<unsigned char>(c) < ' ') control = true;
-  if (control && rxset::JunkFilter(st)) {
-    st.pf.screen.PrintAt(row, col, text::Left("Embedded Ctrl-Chars.  Packet not displayed", 80 - col));
+  std::string shown = control && rxset::JunkFilter(st) ? "Embedded Ctrl-Chars.  Packet not displayed" : text;
+  shown = text::Left(shown, 80 - col);
+  if (col > 2) {
+    // The raw line goes on a blanked row: one print of the whole row.
+    st.pf.screen.PrintAt(row, 1, text::Pad(text::Spaces(col - 1) + shown, 80));
   } else {
-    st.pf.screen.PrintAt(row, col, text::Left(text, 80 - col));
+    st.pf.screen.PrintAt(row, col, shown);
   }
 }
 
@@ -43,7 +45,7 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
   };
 
   if (text::StartsWith(line, "*** CON")) {
-    TncTerminal(st, "T", "");
+    TncTerminal(st, "T", line);
     st.core.traceLabel = "Finished RcvPkt";
     length = static_cast<int>(line.size());
     return;
@@ -159,8 +161,9 @@ void ReceiveLine(Station& st, const std::string& received) {
 }
 
 void ReceivePackets(Station& st) {
+  // Lines may wait on the port or already be gathered by the line reader.
   pf::SerialPort* port = TncPort(st);
-  while (port && port->Waiting() > 0) {
+  while (port && (port->Waiting() > 0 || !st.core.rxAssembly.empty())) {
     st.rx.positionUpdate = false;
     st.rx.newText = false;
     st.rx.gpsSecondLine = false;
