@@ -12,10 +12,7 @@
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "station/station.h"
-#if __has_include("platform/tnc_sim.h")
 #include "platform/tnc_sim.h"
-#define VEMO_HAVE_SIM 1
-#endif
 
 namespace {
 
@@ -158,61 +155,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
   return 0;
 }
 
-void Section(std::ostream& out, const char* name) { out << "[" << name << "]\n"; }
-
-template <typename Table>
-void DumpTexts(std::ostream& out, const char* name, const Table& table) {
-  Section(out, name);
-  for (size_t i = 0; i < table.size(); ++i) {
-    std::string r = text::RTrim(table[i]);
-    if (!r.empty()) out << i << "\t" << r << "\n";
-  }
-}
-
-void WriteDump(Station& st, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) {
-    std::fprintf(stderr, "vemo: cannot write %s\n", path.c_str());
-    return;
-  }
-  const StationTables& t = st.tables;
-  DumpTexts(out, "PosList", t.PosList);
-  DumpTexts(out, "LatestList", t.LatestList);
-  DumpTexts(out, "HeaderList", t.HeaderList);
-  Section(out, "HeardTable");
-  for (int slot = 0; slot < kHeardRows; ++slot) {
-    bool used = false;
-    std::string row;
-    for (int col = 0; col < kHeardColumns; ++col) {
-      int n = t.HeardTable[col][slot];
-      if (n != 0) used = true;
-      if (col) row += " ";
-      row += std::to_string(n);
-    }
-    if (used) out << slot << "\t" << row << "\n";
-  }
-  DumpTexts(out, "BeaconTextList", t.BeaconTextList);
-  DumpTexts(out, "TrackMemory", t.TrackMemory);
-  DumpTexts(out, "ViewRing", st.core.viewRing);
-}
-
-void WriteScreenText(Station& st, const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) {
-    std::fprintf(stderr, "vemo: cannot write %s\n", path.c_str());
-    return;
-  }
-  for (int row = 1; row <= st.core.textRows; ++row)
-    out << text::RTrim(st.pf.screen.VisibleRowText(row)) << "\n";
-}
-
 void WriteTxLog(Station& st, const std::string& path) {
   std::string log;
-#ifdef VEMO_HAVE_SIM
   for (int n = 1; n <= 4; ++n) {
     if (auto* sim = dynamic_cast<pf::SimTncPort*>(st.pf.ports.Com(n))) log += sim->LogText();
   }
-#endif
   std::ofstream out(path, std::ios::binary);
   if (!out) {
     std::fprintf(stderr, "vemo: cannot write %s\n", path.c_str());
@@ -221,11 +168,16 @@ void WriteTxLog(Station& st, const std::string& path) {
   out << log;
 }
 
+void WriteText(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary);
+  if (!out || !(out << data)) std::fprintf(stderr, "vemo: cannot write %s\n", path.c_str());
+}
+
 void WriteStopFiles(Station& st, const Options& o) {
   if (!o.snapshot.empty() && !st.pf.screen.WritePng(o.snapshot))
     std::fprintf(stderr, "vemo: cannot write %s\n", o.snapshot.c_str());
-  if (!o.screenText.empty()) WriteScreenText(st, o.screenText);
-  if (!o.dump.empty()) WriteDump(st, o.dump);
+  if (!o.screenText.empty()) WriteText(o.screenText, ScreenText(st));
+  if (!o.dump.empty()) WriteText(o.dump, TablesDump(st));
   if (!o.txLog.empty()) WriteTxLog(st, o.txLog);
 }
 

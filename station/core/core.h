@@ -200,6 +200,12 @@ void StoreViewRing(Station& st, const std::string& line);
 // restore and the backup save. Returns true when the program ended.
 // `confirmed` skips the quit screen (the window was closed).
 bool QuitStation(Station& st, bool confirmed = false);
+// The station tables as plain text: "[PosList]", "[LatestList]",
+// "[HeaderList]", "[HeardTable]", "[BeaconTextList]", "[TrackMemory]",
+// "[ViewRing]", each followed by one "slot<TAB>record" line per used slot.
+std::string TablesDump(Station& st);
+// The visible page's text rows, one line each, trailing blanks removed.
+std::string ScreenText(Station& st);
 // Seconds since midnight now.
 float Now(Station& st);
 // True when a stop (--run-for, --until-drained, window closed) is due.

@@ -18,7 +18,6 @@ class Screen;
 }
 
 // Capacities.
-constexpr int kViewPresets = 9;        // ViewPreset slots 1..9
 constexpr int kGlyphCount = 22;        // map digit glyphs 0..21
 constexpr int kCapCharts = 37;         // CAP grid charts (SYSTEM\CAPGRID.dat lines)
 
@@ -154,7 +153,9 @@ void MapKeyCtrlPgUp(Station& s);       // Ctrl-PgUp: range x 8
 void MapKeyCtrlPgDn(Station& s);       // Ctrl-PgDn: range x 0.125
 void MapKeyEnd(Station& s);            // End: back to the home view
 void SaveHomeView(Station& s);         // ports opened / configuration saved: End's view
-void MapKeyPreset(Station& s, int digit);  // 1, 3, 5, 7, 9: recall a ViewPreset
+// 1, 3, 5, 7, 9: recall a ViewPreset (1: the map-list default; 3-9: the
+// configuration's saved views, written by MAP Save).
+void MapKeyPreset(Station& s, int digit);
 void MapKeyNextStation(Station& s);    // "+": hook the next station
 void MapKeyPrevStation(Station& s);    // "-": hook the previous station
 void MapKeyPerspective(Station& s);    // Y: toggle the perspective view

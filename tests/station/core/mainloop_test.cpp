@@ -207,3 +207,31 @@ TEST(MainLoop, StopWhenTheCaptureIsDrained) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunFiles, DumpHasEverySectionAndOnlyUsedSlots) {
+  Rig rig;
+  StationTables& t = rig.st.tables;
+  t.PosList[0] = text::Pad("N0VEM     201200 @201200/3957.00N/08300.00W-", 80);
+  t.PosList[3] = text::Pad("W1AW", 80);
+  t.HeardTable[2][1] = 7;
+  t.TrackMemory[1] = "TRACK   ";
+  StoreViewRing(rig.st, "N0ABC>APRS:>hi  ");
+  std::string want =
+      "[PosList]\n0\tN0VEM     201200 @201200/3957.00N/08300.00W-\n3\tW1AW\n"
+      "[LatestList]\n[HeaderList]\n"
+      "[HeardTable]\n1\t0 0 7 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+      "[BeaconTextList]\n[TrackMemory]\n1\tTRACK\n[ViewRing]\n0\tN0ABC>APRS:>hi\n";
+  EXPECT_EQ(TablesDump(rig.st), want);
+}
+
+TEST(RunFiles, ScreenTextIsOneLinePerRow) {
+  Rig rig;
+  rig.tp.screen.PrintAt(2, 3, "hello  ");
+  std::string s = ScreenText(rig.st);
+  EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 25);
+  EXPECT_EQ(s.substr(0, 11), "\n  hello\n\n\n");
+}
+
+}  // namespace
