@@ -5,14 +5,15 @@
 #include <cmath>
 
 #include "platform/text.h"
+#include "station/reception/fields.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
 
 namespace {
 
 bool EndsWithNew(const std::string& record) {
-  std::string held = text::RTrim(record);
-  return held.size() >= 3 && held.compare(held.size() - 3, 3, "NEW") == 0;
+  std::string_view held = rxtext::RTrimView(record);
+  return held.size() >= 3 && held.substr(held.size() - 3) == "NEW";
 }
 
 // RND: 0 <= r < 1, from reception's own generator.
@@ -39,11 +40,12 @@ void LatestTextUpdate(Station& st, const std::string& text, int L, int E) {
   int slot = t.LatestIndex;
   if (slot <= 0 || slot >= kPosSlots || !rx.newText) return;
   int n = L - E;
-  std::string held = text::Trim(t.LatestList[slot]);
-  if (n >= 0 && text::Right(text, n) == text::Right(held, n)) rx.sameText = true;
+  std::string_view held = rxtext::RTrimView(t.LatestList[slot]);
+  if (n >= 0 && rxtext::RightView(text, n) == rxtext::RightView(held, n)) rx.sameText = true;
   t.KindLabel = "BCN:";
-  t.LatestList[slot] = text::Pad(rx.sourceKey + t.ReceiptStamp + text, kLatestWidth);
-  const std::string& entry = t.LatestList[slot];
+  std::string& entry = t.LatestList[slot];
+  entry.assign(rx.sourceKey).append(t.ReceiptStamp).append(text);
+  entry.resize(kLatestWidth, ' ');
   if (!rxset::DxCluster(st) && !rx.sameText && (!rxset::OtherBcns(st) || AllPacketsFlag(st))) {
     AppendBeaconText(st, entry);
     if (rxset::CwEnabled(st)) {
@@ -91,7 +93,7 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
       timePrefix = text::Mid(line, E + 1, 7) + "/";
       offset = 28;
     }
-    reportRecord = rx.sourceKey + t.ReceiptStamp + type + text::Mid(line, E + 2);
+    reportRecord.assign(rx.sourceKey).append(t.ReceiptStamp).append(type).append(rxtext::View(line, E + 2));
     if (text::At(line, E + 31) == '/') offset = 36;
     int alarm = 0;
     char symbol = text::At(line, E + 27);
@@ -140,21 +142,21 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
     std::string dest = text::Mid(line, s + 2, 6);
     Caprs(st, dest, line, E);
   }
-  if (text::Upper(text::Mid(line, E + 1, 6)) == "?APRS?") {
+  if (rxtext::IsUpper(line, E + 1, "?APRS?")) {
     AnswerQuery(st, line, E, 1);
     return;
   }
-  if (text::Mid(line, E + 1, 4) == "?WX?") {
+  if (rxtext::Is(line, E + 1, "?WX?")) {
     if (text::At(t.PosList[0], kColSymbol) == '_')
       st.tx.NextPositionTime = st.pf.clock.Timer() + static_cast<float>(Rnd(st) * 30);
     return;
   }
   int infoLength = static_cast<int>(line.size()) - E;
-  if (text::Mid(line, E + 1, 7) == "!APRS1<" && infoLength == 24) {
+  if (rxtext::Is(line, E + 1, "!APRS1<") && infoLength == 24) {
     st.maps.ssidSymbols = text::Mid(line, E + 8, 17);
     rx.AcceptCode = 0;
   }
-  if (text::Mid(line, E + 1, 6) == "Ping! ") {
+  if (rxtext::Is(line, E + 1, "Ping! ")) {
     rx.AcceptCode = 0;
     PingAlert(st);
   }
@@ -165,7 +167,6 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
     RemoteWeather(st, line, E, reportRecord);
     return;
   }
-  std::string pathText = text::Cols(line, s + 2, E - 1);
   if (rxset::SpaceMode(st)) RelayHeard(st, rx.sourceKey);
 
   char c10 = text::At(line, E + 10);
@@ -175,11 +176,15 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
   if (!(c10 == '_' && latest < 0)) {
     if (latest < 0) latest = AddLatest(st, rx.sourceKey);
     if (!rxset::DxCluster(st)) {
+      // From column 2 the header (columns 1 to E) and 30 blanks, within 80 columns.
       std::string& h = t.HeaderList[latest];
-      h = text::Pad(h, kRecordWidth);
-      text::SetMid(h, 2, text::Left(line, E) + text::Spaces(30));
-      h = text::Left(h, kRecordWidth);
-      if (text::Find(line, "*") < s) text::SetAt(h, 1, '*');
+      h.resize(kRecordWidth, ' ');
+      size_t head = std::min(static_cast<size_t>(E), static_cast<size_t>(kRecordWidth - 1));
+      h.replace(1, head, line, 0, head);
+      size_t blanks = std::min(static_cast<size_t>(30), static_cast<size_t>(kRecordWidth - 1) - head);
+      h.replace(1 + head, blanks, blanks, ' ');
+      size_t star = line.find('*');
+      if (star == std::string::npos || static_cast<int>(star) + 1 < s) h[0] = '*';
     }
     if (latest > 0 && latest < kHeardRows) {
       int16_t& count = t.HeardTable[t.HourColumn][latest];

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/text.h"
+#include "station/reception/fields.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
 
@@ -65,13 +66,13 @@ void StorePosition(Station& st, const std::string& line, const std::string& time
   int latest = FindLatest(st, sourceKey);
   if (latest > 0) {
     std::string& rec = t.LatestList[latest];
-    std::string held = text::Trim(rec);
-    if (held.size() >= 3 && held.compare(held.size() - 3, 3, "NEW") == 0) {
+    std::string_view held = rxtext::RTrimView(rec);
+    if (held.size() >= 3 && held.substr(held.size() - 3) == "NEW") {
       text = comment;
       st.rx.newText = true;
     }
-    if (text::Right(held, n) == text::Right(comment, n))
-      text::SetMid(rec, 11, text::Left(t.ReceiptStamp, 6));
+    if (rxtext::RightView(held, n) == rxtext::RightView(comment, n))
+      rec.replace(10, 6, t.ReceiptStamp, 0, 6);
   }
 }
 

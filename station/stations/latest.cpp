@@ -1,6 +1,7 @@
 // The LATEST list (the last text of every station heard) with its raw
 // headers and heard counts, and the hourly advance of the heard table.
 #include "platform/text.h"
+#include "station/reception/fields.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
 
@@ -9,8 +10,7 @@ int FindLatest(Station& st, std::string_view key) {
   t.LatestIndex = -1;
   if (key.size() != 10) return -1;
   for (int i = 0; i <= t.LatestCount; ++i) {
-    const std::string& r = t.LatestList[i];
-    if (r.size() >= 10 && std::string_view(r).substr(0, 10) == key) {
+    if (rxtext::KeyAt(t.LatestList[i], key)) {
       t.LatestIndex = i;
       break;
     }

@@ -5,14 +5,11 @@
 #include <cmath>
 
 #include "platform/text.h"
+#include "station/reception/fields.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
 
 namespace {
-
-bool KeyMatches(const std::string& record, std::string_view key) {
-  return key.size() == 10 && record.size() >= 10 && std::string_view(record).substr(0, 10) == key;
-}
 
 // An index that names a slot: -1 when it was the removed one, one lower above it.
 void FollowRemoval(int& index, int slot) {
@@ -24,6 +21,27 @@ void FollowRemoval(int& index, int slot) {
 void FollowSwap(int& index, int i, int j) {
   if (index == i) index = j;
   else if (index == j) index = i;
+}
+
+// The number in a DDMM.mm field: the plain digits-and-point form read
+// directly, anything else the ordinary way.
+double MinutesValue(std::string_view field) {
+  double whole = 0, scale = 0;
+  for (char c : field) {
+    if (c >= '0' && c <= '9') {
+      if (scale == 0) {
+        whole = whole * 10 + (c - '0');
+      } else {
+        scale /= 10;
+        whole += (c - '0') * scale;
+      }
+    } else if (c == '.' && scale == 0) {
+      scale = 1;
+    } else {
+      return text::Val(field);
+    }
+  }
+  return whole;
 }
 
 void AppendTrackPoint(Station& st, int slot) {
@@ -55,8 +73,9 @@ void DrawSlot(Station& st, int slot, int phase) {
 int FindStation(Station& st, std::string_view key) {
   auto& t = st.tables;
   t.CurrentIndex = -1;
+  if (key.size() != 10) return -1;   // a shorter key never matches
   for (int i = 0; i <= t.StationCount; ++i) {
-    if (KeyMatches(t.PosList[i], key)) {
+    if (rxtext::KeyAt(t.PosList[i], key)) {
       t.CurrentIndex = i;
       break;
     }
@@ -88,15 +107,15 @@ bool PositionFilter(Station& st, std::string_view newRecord, std::string_view ol
   char symbol = text::At(newRecord, kColSymbol);
   if (fine && (symbol == '_' || symbol == 'W' || symbol == '\\')) {
     moved = true;   // weather and DF stations keep every report
-  } else if (std::fabs(text::Val(text::Cols(newRecord, 26, 32)) -
-                       text::Val(text::Cols(oldRecord, 26, 32))) > threshold) {
-    moved = true;
-  } else if (std::fabs(text::Val(text::Cols(newRecord, 35, 42)) -
-                       text::Val(text::Cols(oldRecord, 35, 42))) > threshold) {
-    moved = true;
-  } else if (text::RTrim(text::Mid(newRecord, kColComment)) !=
-             text::RTrim(text::Mid(oldRecord, kColComment))) {
-    moved = true;
+  } else {
+    // Unchanged texts are no move; only changed ones are read as numbers.
+    auto differs = [&](int from, int to) {
+      std::string_view a = rxtext::View(newRecord, from, to), b = rxtext::View(oldRecord, from, to);
+      return a != b && std::fabs(MinutesValue(a) - MinutesValue(b)) > threshold;
+    };
+    moved = differs(26, 32) || differs(35, 42) ||
+            rxtext::RTrimView(rxtext::View(newRecord, kColComment)) !=
+                rxtext::RTrimView(rxtext::View(oldRecord, kColComment));
   }
   if (moved && slot >= 0 && slot == t.AlarmIndex) t.AlarmRaised = true;
   return moved;
@@ -108,9 +127,9 @@ void UpdateStation(Station& st) {
   if (slot < 0 || slot >= kPosSlots) return;
   t.UpdatePending = false;
   st.rx.positionUpdate = false;
-  std::string pending = text::Pad(t.PendingRecord, kRecordWidth);
-  std::string positionPart = text::Cols(pending, kColKind, 43);
-  if (positionPart.find_first_of("%&") != std::string::npos) return;
+  t.PendingRecord.resize(kRecordWidth, ' ');
+  const std::string& pending = t.PendingRecord;
+  if (rxtext::View(pending, kColKind, 43).find_first_of("%&") != std::string_view::npos) return;
 
   bool moved = PositionFilter(st, pending, t.PosList[slot], slot);
   bool map = rxset::MapShown(st);
