@@ -51,7 +51,8 @@ struct CoreState {
   std::string version = "7.2a";
   std::string displayClass = "VGA";  // "VGA", "EGA" or "CGA"
   int textRows = 25;                 // rows in use, 25 or 43
-  int maxTextRows = 25;              // largest row count the adapter accepted
+  int maxTextRows = 25;              // largest row count in use (CFIG line 25)
+  int adapterMaxRows = 25;           // largest row count the adapter accepted when probed
   int secondPage = 0;                // 1 = the adapter has a second display page
   int visiblePage = 0;               // page being shown
   int mapCentreY = 175;              // pixel row of the map centre (100 on CGA)
