@@ -235,3 +235,33 @@ TEST(RunFiles, ScreenTextIsOneLinePerRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Housekeeping, ScreenSaverFromStartUpWhenNoKeyWasEverPressed) {
+  Rig rig(TemplateDir());
+  std::vector<std::string> lines;
+  ASSERT_TRUE(rig.tp.files.ReadLines("\\CFIG71.VEM", lines));
+  lines[19] = "0,-1";  // screen saver on
+  rig.Write("\\CFIG71.VEM", lines);
+  rig.StartUp();
+  rig.RunFor(1);
+  EXPECT_TRUE(rig.ScreenHas("ScrnSaved..."));
+}
+
+TEST(Prompt, KeysAreTheAnswerNeverCommands) {
+  Rig rig;
+  rig.tp.Keys("Q{Alt-S}x{Bksp}y{Enter}");
+  bool escaped = true;
+  EXPECT_EQ(PromptInput(rig.st, "Enter something", &escaped), "Qy");
+  EXPECT_FALSE(escaped);
+  EXPECT_FALSE(rig.st.core.ended);
+  EXPECT_EQ(text::Left(rig.Row(23), 22), " Enter something? Qy  ");
+  rig.tp.Keys("abc{Esc}");
+  EXPECT_EQ(PromptInput(rig.st, "Again", &escaped), "");
+  EXPECT_TRUE(escaped);
+  // No key will ever come: the prompt ends with an empty answer.
+  EXPECT_EQ(PromptInput(rig.st, "Nobody there", &escaped), "");
+}
+
+}  // namespace
