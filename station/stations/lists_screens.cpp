@@ -232,6 +232,7 @@ void ShowSelected(Station& s, const std::string& filter) {
 bool SymbolPassesFilter(char symbol, const std::string& filter) {
   // Positions 1-27 are the mobiles, 28-43 the weather symbols.
   static const std::string kClasses = "'=>abvfjksABCDEFGHIJOPSUXY^$(*:<@QT_egptw{W";
+  if (filter.empty()) return true;  // no filter in force: every station
   const auto at = kClasses.find(symbol);
   if (filter == "DoM") return at != std::string::npos && at < 27;
   if (filter == "DoW") return at != std::string::npos && at >= 27;
