@@ -111,6 +111,7 @@ struct CoreState {
   std::string pathInForce;           // the path text last sent to the TNC
   float lastTransmitTime = 0;        // last line sent for transmission
   std::string rxAssembly;            // characters read from the TNC, not yet a line
+  std::string auxAssembly;           // characters read from the auxiliary port, not yet a line
   int hfFactor = 1;                  // 2 on HF (Housekeeping), used by the transmit timing
   bool twoPortMode = false;          // BANDS 2PORT: every line goes out on both KAM ports
   std::string pendingBeaconCommand;  // "BT /..." queued by the transmit timing, sent by SendStatusExchange

@@ -23,7 +23,7 @@ float NextRandom(CoreState& c) {
 // `timeout` seconds.
 std::string ReadAuxLine(Station& st, float timeout) {
   pf::SerialPort* p = AuxPort(st);
-  static thread_local std::string buf;
+  std::string& buf = st.core.auxAssembly;
   float start = Now(st);
   while (p) {
     size_t end = buf.find_first_of("\r\n");

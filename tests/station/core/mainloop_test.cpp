@@ -265,3 +265,26 @@ TEST(Prompt, KeysAreTheAnswerNeverCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Devices, GpsOnTheSecondPortIsReadOncePerPeriod) {
+  Running r;
+  FakePort& aux = r.rig.Fake(2);
+  aux.Open(4800);
+  r.st.config.gpsAuxFlag = -1;
+  r.st.config.auxPortName = "COM2:";
+  r.st.core.auxCom = 2;
+  r.st.core.auxOpen = true;
+  r.st.gps.lastGpsRead = Now(r.st);
+  std::string sentences;
+  for (int i = 0; i < 20; ++i) sentences += "$GPRMC,120000,A,3957.00,N,08300.00,W,0,0,201226,,*00\r\n";
+  aux.incoming = sentences;  // about 1100 characters
+  MainLoopPass(r.st);        // the period has not passed: nothing is read
+  EXPECT_EQ(aux.incoming.size(), sentences.size());
+  r.rig.RunFor(31);
+  EXPECT_LT(aux.incoming.size(), 40u);
+  EXPECT_GT(r.st.gps.lastGpsRead, Now(r.st) - 5);
+}
+
+}  // namespace
