@@ -220,3 +220,20 @@ TEST_F(DispatchTest, ControlsFiltersToggleAndShowThePositionList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, OnScreenHelpScrollsWithTheArrowsAndCloses) {
+  st.ui.screenName = "MAP";
+  Keys("{F1}O");
+  ASSERT_EQ(st.ui.onScreenHelp, 1);
+  Keys("{Down}");
+  EXPECT_EQ(st.ui.onScreenHelp, 4);
+  EXPECT_EQ(text::Left(Row(1), 16), " A ALL BCNS/DX  ");
+  Keys("{Up}{Up}");
+  EXPECT_EQ(st.ui.onScreenHelp, 31) << "Up from the first entry wraps to the last";
+  Keys("Z");
+  EXPECT_EQ(st.ui.onScreenHelp, 0) << "any other key closes it";
+}
+
+}  // namespace
