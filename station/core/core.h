@@ -87,7 +87,6 @@ struct CoreState {
   DeferredUpdate deferred;
   std::string fileScratch;           // file of the last open attempt, shown in file errors
   bool screenSaved = false;          // "ScrnSaved..." is up
-  int heardHour = -1;                // hour of the current heard-table column
 
   // --- Program end (Linux runs) ---
   bool ended = false;                // quit done or fatal dump: MainLoopPass returns false

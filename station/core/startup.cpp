@@ -161,6 +161,5 @@ void StartUp(Station& st, const std::string& commandLine) {
   }
   SaveHomeView(st);
   DrainTnc(st);
-  c.heardHour = static_cast<int>(Now(st) / 3600.0f);
   c.fileScratch = "COMM";
 }

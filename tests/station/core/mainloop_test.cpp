@@ -288,3 +288,23 @@ TEST(Devices, GpsOnTheSecondPortIsReadOncePerPeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Housekeeping, HourChangeMovesTheHeardTableOnOnce) {
+  TestPlatformOptions o = TemplateDir();
+  o.startSeconds = 13 * 3600 - 30;
+  Rig rig(o);
+  rig.StartUp();
+  rig.RunFor(10);
+  const StationTables& t = rig.st.tables;
+  int column = t.HourColumn;
+  EXPECT_EQ(t.HeardTable[column][0], 12);
+  rig.RunFor(60);
+  EXPECT_EQ(t.HourColumn, column + 1);
+  EXPECT_EQ(t.HeardTable[t.HourColumn][0], 13);
+  rig.RunFor(60);
+  EXPECT_EQ(t.HourColumn, column + 1);
+}
+
+}  // namespace
