@@ -178,7 +178,13 @@ void TwoCharKey(Station& s, int scan) {
       TransmitFlagsLine(s);
       break;
     case F7: ToggleTextRows(s); break;
-    case F8: MakeDevicesDue(s); break;
+    case F8: {  // the next GPS read and street-map output are due at once
+      const float due = Now(s) - s.config.devicePeriod - 1;
+      s.gps.lastGpsRead = due;
+      s.gps.lastStreetsOutput = due;
+      MakeDevicesDue(s);  // and the HSP switch
+      break;
+    }
     case F9: FitAllStations(s); break;
     default: break;
   }
