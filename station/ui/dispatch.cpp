@@ -174,7 +174,7 @@ void TwoCharKey(Station& s, int scan) {
     case F4: MapKeyF4(s); break;
     case F5: MakeFadePoint(s, CursorText(s)); break;
     case F6:
-      ToggleQrt(s);
+      s.tx.qrtFlag = s.tx.qrtFlag != 0 ? 0 : -1;
       TransmitFlagsLine(s);
       break;
     case F7: ToggleTextRows(s); break;

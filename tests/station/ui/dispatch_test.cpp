@@ -251,3 +251,14 @@ TEST_F(DispatchTest, F8MakesTheDeviceReadsDueNow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, F6TogglesQrt) {
+  Key(pf::ExtendedKey(pf::scan::F6));
+  EXPECT_EQ(st.tx.qrtFlag, -1);
+  Key(pf::ExtendedKey(pf::scan::F6));
+  EXPECT_EQ(st.tx.qrtFlag, 0);
+}
+
+}  // namespace
