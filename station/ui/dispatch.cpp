@@ -174,11 +174,17 @@ void TwoCharKey(Station& s, int scan) {
     case F4: MapKeyF4(s); break;
     case F5: MakeFadePoint(s, CursorText(s)); break;
     case F6:
-      ToggleQrt(s);
+      s.tx.qrtFlag = s.tx.qrtFlag != 0 ? 0 : -1;
       TransmitFlagsLine(s);
       break;
     case F7: ToggleTextRows(s); break;
-    case F8: MakeDevicesDue(s); break;
+    case F8: {  // the next GPS read and street-map output are due at once
+      const float due = Now(s) - s.config.devicePeriod - 1;
+      s.gps.lastGpsRead = due;
+      s.gps.lastStreetsOutput = due;
+      MakeDevicesDue(s);  // and the HSP switch
+      break;
+    }
     case F9: FitAllStations(s); break;
     default: break;
   }

@@ -2,6 +2,8 @@
 // scripted keys on a headless station.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/keyboard.h"
 #include "tests/station/stations/lists_fixture.h"
 
@@ -234,6 +236,29 @@ TEST_F(DispatchTest, OnScreenHelpScrollsWithTheArrowsAndCloses) {
   EXPECT_EQ(st.ui.onScreenHelp, 31) << "Up from the first entry wraps to the last";
   Keys("Z");
   EXPECT_EQ(st.ui.onScreenHelp, 0) << "any other key closes it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, F8MakesTheDeviceReadsDueNow) {
+  st.gps.lastGpsRead = st.gps.lastStreetsOutput = st.pf.clock.Timer();
+  Key(pf::ExtendedKey(pf::scan::F8));
+  const float now = st.pf.clock.Timer();
+  EXPECT_GT(std::fabs(now - st.gps.lastGpsRead), st.config.devicePeriod);
+  EXPECT_GT(std::fabs(now - st.gps.lastStreetsOutput), st.config.devicePeriod);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, F6TogglesQrt) {
+  Key(pf::ExtendedKey(pf::scan::F6));
+  EXPECT_EQ(st.tx.qrtFlag, -1);
+  Key(pf::ExtendedKey(pf::scan::F6));
+  EXPECT_EQ(st.tx.qrtFlag, 0);
 }
 
 }  // namespace
