@@ -190,8 +190,7 @@ void ApplyConfigLines(Station& st, const std::vector<std::string>& lines) {
         int rows = st.core.maxTextRows;
         r.N(rows);
         // A count the adapter cannot show is not taken.
-        if (rows == 25 || (rows == 43 && st.pf.screen.SetTextRows(st.pf.screen.TextRows())))
-          st.core.maxTextRows = rows;
+        if (rows == 25 || (rows == 43 && st.core.adapterMaxRows == 43)) st.core.maxTextRows = rows;
         break;
       }
       case 26: r.N(c.mouseFlag); break;

@@ -51,7 +51,8 @@ struct CoreState {
   std::string version = "7.2a";
   std::string displayClass = "VGA";  // "VGA", "EGA" or "CGA"
   int textRows = 25;                 // rows in use, 25 or 43
-  int maxTextRows = 25;              // largest row count the adapter accepted
+  int maxTextRows = 25;              // largest row count in use (CFIG line 25)
+  int adapterMaxRows = 25;           // largest row count the adapter accepted when probed
   int secondPage = 0;                // 1 = the adapter has a second display page
   int visiblePage = 0;               // page being shown
   int mapCentreY = 175;              // pixel row of the map centre (100 on CGA)
@@ -86,7 +87,6 @@ struct CoreState {
   DeferredUpdate deferred;
   std::string fileScratch;           // file of the last open attempt, shown in file errors
   bool screenSaved = false;          // "ScrnSaved..." is up
-  int heardHour = -1;                // hour of the current heard-table column
 
   // --- Program end (Linux runs) ---
   bool ended = false;                // quit done or fatal dump: MainLoopPass returns false
@@ -110,6 +110,7 @@ struct CoreState {
   std::string pathInForce;           // the path text last sent to the TNC
   float lastTransmitTime = 0;        // last line sent for transmission
   std::string rxAssembly;            // characters read from the TNC, not yet a line
+  std::string auxAssembly;           // characters read from the auxiliary port, not yet a line
   int hfFactor = 1;                  // 2 on HF (Housekeeping), used by the transmit timing
   bool twoPortMode = false;          // BANDS 2PORT: every line goes out on both KAM ports
   std::string pendingBeaconCommand;  // "BT /..." queued by the transmit timing, sent by SendStatusExchange

@@ -23,7 +23,7 @@ float NextRandom(CoreState& c) {
 // `timeout` seconds.
 std::string ReadAuxLine(Station& st, float timeout) {
   pf::SerialPort* p = AuxPort(st);
-  static thread_local std::string buf;
+  std::string& buf = st.core.auxAssembly;
   float start = Now(st);
   while (p) {
     size_t end = buf.find_first_of("\r\n");
@@ -213,12 +213,12 @@ void Housekeeping(Station& st) {
   MeteorDuties(st);
 }
 
-// Hour change: the heard table moves on a column; the beam heading and the
-// MAIL log tick go with it.
+// Hour change: when the hour recorded in the current heard-table column is
+// not the current hour, the table moves on a column; the beam heading and
+// the MAIL log tick go with it.
 void AdvanceHourIfChanged(Station& st) {
-  int hour = static_cast<int>(Now(st) / 3600.0f);
-  if (hour == st.core.heardHour) return;
-  st.core.heardHour = hour;
+  StationTables& t = st.tables;
+  if (t.HeardTable[t.HourColumn][0] == t.CurrentHour) return;
   AdvanceHourColumn(st);
   CancelBeamHeading(st);
   MailTimeTick(st);

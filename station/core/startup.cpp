@@ -54,6 +54,7 @@ void ProbeDisplay(Station& st) {
   pf::Screen& s = st.pf.screen;
   c.textRows = 25;
   c.maxTextRows = 25;
+  c.adapterMaxRows = 25;
   c.displayClass = "VGA";
   c.mapCentreY = 175;
   c.vScale = 1;
@@ -73,6 +74,7 @@ void ProbeDisplay(Station& st) {
   } else {
     c.maxTextRows = 43;
     if (!s.SetTextRows(43)) c.maxTextRows = 25;
+    c.adapterMaxRows = c.maxTextRows;
     s.SetTextRows(25);
     s.SetPalette(6, 6);
     c.secondPage = 1;
@@ -159,6 +161,5 @@ void StartUp(Station& st, const std::string& commandLine) {
   }
   SaveHomeView(st);
   DrainTnc(st);
-  c.heardHour = static_cast<int>(Now(st) / 3600.0f);
   c.fileScratch = "COMM";
 }

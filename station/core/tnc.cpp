@@ -332,7 +332,10 @@ void TncTerminal(Station& st, const std::string& mode, const std::string& notice
   CoreState& core = st.core;
   core.traceLabel = "TNCcomms";
   pf::SerialPort* p = TncPort(st);
-  if (!p) return;
+  if (!p) {
+    core.traceLabel.clear();
+    return;
+  }
   const bool gpsChoice = mode == "G" && st.config.hspFlag != 0;
   if (gpsChoice) {
     p->SetDtr(false);

@@ -46,12 +46,18 @@ void ShowStation(Station& s, int slot) {
     label = " Hooked ";
   }
   if (fix.symbol == '_' || fix.symbol == 'W') k = 9;
+  // The ring goes round the station on the map: on the map's own page when
+  // a list is shown over it, and not at all when the cursor is off the map.
   auto& scr = s.pf.screen;
+  const int oldDraw = scr.DrawPage();
+  const bool mapPage = s.core.secondPage == 1 && s.ui.screenName != "MAP";
+  if (mapPage) scr.SetPages(1, scr.VisiblePage());
   if (s.ui.detailsDrawn) scr.Circle(s.ui.detailsX, s.ui.detailsY, 20, 0);
+  s.ui.detailsDrawn = s.maps.cursorX != 0 || s.maps.cursorY != 0;
   s.ui.detailsX = s.maps.cursorX;
   s.ui.detailsY = s.maps.cursorY;
-  scr.Circle(s.ui.detailsX, s.ui.detailsY, 20, k);
-  s.ui.detailsDrawn = true;
+  if (s.ui.detailsDrawn) scr.Circle(s.ui.detailsX, s.ui.detailsY, 20, k);
+  if (mapPage) scr.SetPages(oldDraw, scr.VisiblePage());
   Put(s, R - 3, 1, label + text::Pad(text::Left(rec, 9), 9) + text::Spaces(24), 15);
   Put(s, R - 2, 1, " Pos:" + text::Pad(text::Mid(rec, kColKind), 75), 15);
   FindLatest(s, text::Pad(text::Left(rec, 10), 10));

@@ -10,6 +10,9 @@ inline bool DxMode(const Station& s) { return s.config.dxClusterFlag != 0; }
 inline bool FinePosFilter(const Station& s) { return s.rx.posFilter != 0; }
 inline bool OtherBcnsOn(const Station& s) { return s.rx.otherBcnsFilter != 0; }
 
+// Selects the first page for drawing, so that clearing for a list leaves
+// the map on the second page for the Space key.
+void KeepMapPage(Station& s);
 int Rows(const Station& s);    // text rows in use (25 or 43)
 int CellH(const Station& s);   // pixels per text row
 // Prints at a row and column in the given colours, then restores 7 on 0.

@@ -11,6 +11,7 @@ namespace {
 // Draws a list's title band and outline after clearing the screen.
 void ListFrame(Station& s, const std::string& name, int colour, int titleCol,
                const std::string& title) {
+  KeepMapPage(s);
   ClearScreen(s);
   s.ui.screenName = name;
   auto& scr = s.pf.screen;
@@ -75,6 +76,11 @@ void PositsFooter(Station& s) {
 }
 
 }  // namespace
+
+void KeepMapPage(Station& s) {
+  // The map lives on the second page; a list is drawn on (and clears) the first.
+  if (s.core.secondPage == 1) s.pf.screen.SetPages(0, s.pf.screen.VisiblePage());
+}
 
 int Rows(const Station& s) { return s.core.textRows; }
 int CellH(const Station& s) { return s.core.cellHeight > 0 ? s.core.cellHeight : 14; }
@@ -226,6 +232,7 @@ void ShowSelected(Station& s, const std::string& filter) {
 bool SymbolPassesFilter(char symbol, const std::string& filter) {
   // Positions 1-27 are the mobiles, 28-43 the weather symbols.
   static const std::string kClasses = "'=>abvfjksABCDEFGHIJOPSUXY^$(*:<@QT_egptw{W";
+  if (filter.empty()) return true;  // no filter in force: every station
   const auto at = kClasses.find(symbol);
   if (filter == "DoM") return at != std::string::npos && at < 27;
   if (filter == "DoW") return at != std::string::npos && at >= 27;
@@ -285,6 +292,7 @@ void ShowView(Station& s, bool first) {
   const int h = CellH(s);
   if (s.ui.screenName != "VIEW") {
     s.ui.screenName = "VIEW";
+    KeepMapPage(s);
     ClearScreen(s);
   }
   Put(s, R, 1, " VIEW MODE!  Colors show results of APRS parsing.  CANCEL WITH ANY OTHER SCREEN.",

@@ -138,15 +138,12 @@ void TwoCharKey(Station& s, int scan) {
         s.ui.onScreenHelp = OnScreenHelp(s, s.ui.onScreenHelp + (scan == Up ? -3 : 3));
       } else {
         MoveMarker(s, scan == Up ? -1 : 1);
-        if (s.ui.screenName == "MAP" && std::fabs(Now(s) - s.core.lastCommandTime) <= 0.15f)
-          s.ui.readoutPending = true;
       }
       break;
     case Left:
     case Right:
       if (scan == Left) MapKeyLeft(s);
       else MapKeyRight(s);
-      if (std::fabs(Now(s) - s.core.lastCommandTime) <= 0.15f) s.ui.readoutPending = true;
       break;
     case End: MapKeyEnd(s); break;
     case Ins:
@@ -177,11 +174,17 @@ void TwoCharKey(Station& s, int scan) {
     case F4: MapKeyF4(s); break;
     case F5: MakeFadePoint(s, CursorText(s)); break;
     case F6:
-      ToggleQrt(s);
+      s.tx.qrtFlag = s.tx.qrtFlag != 0 ? 0 : -1;
       TransmitFlagsLine(s);
       break;
     case F7: ToggleTextRows(s); break;
-    case F8: MakeDevicesDue(s); break;
+    case F8: {  // the next GPS read and street-map output are due at once
+      const float due = Now(s) - s.config.devicePeriod - 1;
+      s.gps.lastGpsRead = due;
+      s.gps.lastStreetsOutput = due;
+      MakeDevicesDue(s);  // and the HSP switch
+      break;
+    }
     case F9: FitAllStations(s); break;
     default: break;
   }
@@ -260,7 +263,11 @@ void RunKey(Station& s, const std::string& rawKey) {
   } else if (!ListPaging(s, scan)) {
     TwoCharKey(s, scan);
   }
-  // The tail, after every key.
+  // The tail, after every key. A map key that came within 0.15 s of the
+  // one before found the cursor readout skipped; it is caught up once the
+  // keys stop (DispatchKey).
+  if (s.ui.screenName == "MAP" && std::fabs(Now(s) - s.core.lastCommandTime) <= 0.15f)
+    s.ui.readoutPending = true;
   s.core.lastCommandTime = Now(s);
   if (s.tx.netControl != 0)
     NoticeLine(s, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***",

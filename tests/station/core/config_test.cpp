@@ -64,6 +64,23 @@ TEST(ConfigFile, FieldReadingRules) {
   EXPECT_EQ(rig.st.config.mapListName, "MAPLIST.EUR");
 }
 
+TEST(ConfigFile, RowCountTheAdapterCannotShowIsNotTaken) {
+  struct Case {
+    int adapter;
+    std::string line;
+    int rows;
+  } cases[] = {{43, "\"RELAY\",43", 43}, {25, "\"RELAY\",43", 25}, {43, "\"RELAY\",25", 25},
+               {43, "\"RELAY\",30", 43}};
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.st.core.adapterMaxRows = rig.st.core.maxTextRows = c.adapter;
+    std::vector<std::string> L = ConfigLines(rig.st);
+    L[24] = c.line;
+    ApplyConfigLines(rig.st, L);
+    EXPECT_EQ(rig.st.core.maxTextRows, c.rows) << c.adapter << " " << c.line;
+  }
+}
+
 TEST(ConfigFile, MapListNameMustBeginMaplist) {
   Rig rig;
   std::vector<std::string> L = ConfigLines(rig.st);

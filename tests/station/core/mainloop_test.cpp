@@ -235,3 +235,76 @@ TEST(RunFiles, ScreenTextIsOneLinePerRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Housekeeping, ScreenSaverFromStartUpWhenNoKeyWasEverPressed) {
+  Rig rig(TemplateDir());
+  std::vector<std::string> lines;
+  ASSERT_TRUE(rig.tp.files.ReadLines("\\CFIG71.VEM", lines));
+  lines[19] = "0,-1";  // screen saver on
+  rig.Write("\\CFIG71.VEM", lines);
+  rig.StartUp();
+  rig.RunFor(1);
+  EXPECT_TRUE(rig.ScreenHas("ScrnSaved..."));
+}
+
+TEST(Prompt, KeysAreTheAnswerNeverCommands) {
+  Rig rig;
+  rig.tp.Keys("Q{Alt-S}x{Bksp}y{Enter}");
+  bool escaped = true;
+  EXPECT_EQ(PromptInput(rig.st, "Enter something", &escaped), "Qy");
+  EXPECT_FALSE(escaped);
+  EXPECT_FALSE(rig.st.core.ended);
+  EXPECT_EQ(text::Left(rig.Row(23), 22), " Enter something? Qy  ");
+  rig.tp.Keys("abc{Esc}");
+  EXPECT_EQ(PromptInput(rig.st, "Again", &escaped), "");
+  EXPECT_TRUE(escaped);
+  // No key will ever come: the prompt ends with an empty answer.
+  EXPECT_EQ(PromptInput(rig.st, "Nobody there", &escaped), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Devices, GpsOnTheSecondPortIsReadOncePerPeriod) {
+  Running r;
+  FakePort& aux = r.rig.Fake(2);
+  aux.Open(4800);
+  r.st.config.gpsAuxFlag = -1;
+  r.st.config.auxPortName = "COM2:";
+  r.st.core.auxCom = 2;
+  r.st.core.auxOpen = true;
+  r.st.gps.lastGpsRead = Now(r.st);
+  std::string sentences;
+  for (int i = 0; i < 20; ++i) sentences += "$GPRMC,120000,A,3957.00,N,08300.00,W,0,0,201226,,*00\r\n";
+  aux.incoming = sentences;  // about 1100 characters
+  MainLoopPass(r.st);        // the period has not passed: nothing is read
+  EXPECT_EQ(aux.incoming.size(), sentences.size());
+  r.rig.RunFor(31);
+  EXPECT_LT(aux.incoming.size(), 40u);
+  EXPECT_GT(r.st.gps.lastGpsRead, Now(r.st) - 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Housekeeping, HourChangeMovesTheHeardTableOnOnce) {
+  TestPlatformOptions o = TemplateDir();
+  o.startSeconds = 13 * 3600 - 30;
+  Rig rig(o);
+  rig.StartUp();
+  rig.RunFor(10);
+  const StationTables& t = rig.st.tables;
+  int column = t.HourColumn;
+  EXPECT_EQ(t.HeardTable[column][0], 12);
+  rig.RunFor(60);
+  EXPECT_EQ(t.HourColumn, column + 1);
+  EXPECT_EQ(t.HeardTable[t.HourColumn][0], 13);
+  rig.RunFor(60);
+  EXPECT_EQ(t.HourColumn, column + 1);
+}
+
+}  // namespace

@@ -145,6 +145,9 @@ TEST_F(ListsTest, SelectedPositsShowOnlyTheChosenClass) {
   EXPECT_EQ(st.ui.screenName, "POSITS-J");
   EXPECT_EQ(text::Left(Row(6), 5), "W2P02");
   EXPECT_EQ(text::Trim(Row(7)), "");
+  ShowSelected(st, "");
+  EXPECT_EQ(text::Left(Row(6), 6), "N0CALL") << "no filter: every record";
+  EXPECT_EQ(text::Left(Row(9), 5), "W2P03");
 }
 
 TEST_F(ListsTest, TallScreenKeepsTheLayout) {

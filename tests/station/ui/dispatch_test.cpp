@@ -2,6 +2,8 @@
 // scripted keys on a headless station.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/keyboard.h"
 #include "tests/station/stations/lists_fixture.h"
 
@@ -217,6 +219,46 @@ TEST_F(DispatchTest, ControlsFiltersToggleAndShowThePositionList) {
   EXPECT_EQ(st.maps.deadReckoning, -1);
   Keys("CWE");
   EXPECT_EQ(st.tx.cwEnabled, -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, OnScreenHelpScrollsWithTheArrowsAndCloses) {
+  st.ui.screenName = "MAP";
+  Keys("{F1}O");
+  ASSERT_EQ(st.ui.onScreenHelp, 1);
+  Keys("{Down}");
+  EXPECT_EQ(st.ui.onScreenHelp, 4);
+  EXPECT_EQ(text::Left(Row(1), 16), " A ALL BCNS/DX  ");
+  Keys("{Up}{Up}");
+  EXPECT_EQ(st.ui.onScreenHelp, 31) << "Up from the first entry wraps to the last";
+  Keys("Z");
+  EXPECT_EQ(st.ui.onScreenHelp, 0) << "any other key closes it";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, F8MakesTheDeviceReadsDueNow) {
+  st.gps.lastGpsRead = st.gps.lastStreetsOutput = st.pf.clock.Timer();
+  Key(pf::ExtendedKey(pf::scan::F8));
+  const float now = st.pf.clock.Timer();
+  EXPECT_GT(std::fabs(now - st.gps.lastGpsRead), st.config.devicePeriod);
+  EXPECT_GT(std::fabs(now - st.gps.lastStreetsOutput), st.config.devicePeriod);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, F6TogglesQrt) {
+  Key(pf::ExtendedKey(pf::scan::F6));
+  EXPECT_EQ(st.tx.qrtFlag, -1);
+  Key(pf::ExtendedKey(pf::scan::F6));
+  EXPECT_EQ(st.tx.qrtFlag, 0);
 }
 
 }  // namespace

@@ -56,3 +56,21 @@ TEST(StationKeys, GoHooksTheOwnStationAndCentresOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StationKeys, SpaceAfterAListShowsTheMapKeptOnTheSecondPage) {
+  Rig rig(TemplateDir());
+  rig.StartUp();
+  ASSERT_EQ(rig.st.core.secondPage, 1);
+  rig.tp.Keys("L{Wait 1} ");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "LSL"; }, 5));
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "MAP"; }, 5));
+  EXPECT_EQ(rig.tp.screen.VisiblePage(), 1);
+  bool scaleBar = false;
+  for (int r = 1; r <= 25; ++r)
+    scaleBar = scaleBar || text::Find(rig.tp.screen.VisibleRowText(r), "Statute Mi") > 0;
+  EXPECT_TRUE(scaleBar) << "the map drawn before the list is shown again";
+}
+
+}  // namespace
