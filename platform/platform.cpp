@@ -15,7 +15,10 @@ namespace {
 // waiting for something always sees time move.
 constexpr double kMinVirtualStep = 0.001;  // seconds
 // The longest a real idle sleeps before looking at the window again.
-constexpr double kMaxRealSlice = 0.010;  // seconds
+// Longest real sleep between looks at the window (about one frame), and
+// without a window, where only ports and the clock can wake the program.
+constexpr double kMaxRealSlice = 0.016;     // seconds
+constexpr double kMaxHeadlessSlice = 0.5;   // seconds
 
 }  // namespace
 
@@ -41,7 +44,7 @@ void Platform::Idle(double maxSeconds) {
 
   Refresh();
   if (keys.KeyWaiting() || quitRequested) return;
-  double slice = std::min(maxSeconds, kMaxRealSlice);
+  double slice = std::min(maxSeconds, window ? kMaxRealSlice : kMaxHeadlessSlice);
   std::vector<pollfd> fds;
   for (int n = 1; n <= 4; ++n) {
     SerialPort* port = ports.Com(n);

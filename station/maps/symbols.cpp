@@ -2,6 +2,7 @@
 // "}", drawn around a centre pixel in the symbol colour. Lettered and
 // numbered symbols use the map digit glyphs; aircraft turn with the course;
 // area objects ("l") draw their shape between two screen points.
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -21,25 +22,28 @@ constexpr double kCorridorAspect = 1.2190475;
 // up or down of the symbol centre (cx, cy).
 void BoundedPaint(pf::Screen& sc, int x, int y, int colour, int cx, int cy) {
   constexpr int kHalfW = 16, kHalfH = 12;
-  auto inside = [&](int px, int py) {
-    return px >= cx - kHalfW && px <= cx + kHalfW && py >= cy - kHalfH && py <= cy + kHalfH;
-  };
+  constexpr int kW = 2 * kHalfW + 1, kH = 2 * kHalfH + 1;
+  // Each pixel of the box is visited once: on a two-colour picture a pixel
+  // set to `colour` reads back as another colour, so the colour alone cannot
+  // tell where the fill has been.
+  std::array<bool, kW * kH> seen{};
   auto open = [&](int px, int py) {
-    if (!inside(px, py)) return false;
+    const int bx = px - (cx - kHalfW), by = py - (cy - kHalfH);
+    if (bx < 0 || bx >= kW || by < 0 || by >= kH) return false;
+    if (seen[static_cast<size_t>(by * kW + bx)]) return false;
     const int c = sc.Point(px, py);
-    return c >= 0 && c != colour;
+    if (c < 0 || c == colour) return false;
+    seen[static_cast<size_t>(by * kW + bx)] = true;
+    return true;
   };
   if (!open(x, y)) return;
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     auto [px, py] = stack.back();
     stack.pop_back();
-    if (!open(px, py)) continue;
     sc.PSet(px, py, colour);
-    stack.push_back({px + 1, py});
-    stack.push_back({px - 1, py});
-    stack.push_back({px, py + 1});
-    stack.push_back({px, py - 1});
+    for (auto [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+      if (open(nx, ny)) stack.push_back({nx, ny});
   }
 }
 

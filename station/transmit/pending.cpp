@@ -20,7 +20,6 @@ void UnprotoViaPrompt(Station&) {}
 void DigipathSelect(Station&) {}
 void SendPing(Station&) {}
 void QueryCommand(Station&) {}
-void SetBand(Station&, char) {}
 void ManualTransmit(Station&, char) {}
 void SendCw(Station&, const std::string&) {}
 void PathCheck(Station&) {}

@@ -16,7 +16,21 @@ void Toggle(int& flag) { flag = flag != 0 ? 0 : -1; }
 
 void BandsMenu(Station& s) {
   const std::string c = MenuPrompt(s, "BANDS:  2PORT,  HF,  VHF");
-  if (c == "2" || c == "H" || c == "V") SetBand(s, c[0]);
+  auto& cfg = s.config;
+  if (c == "2") {
+    s.core.twoPortMode = !s.core.twoPortMode;
+    return;
+  }
+  if (c != "H" && c != "V") return;
+  const std::string before = cfg.unprotoPath;
+  if (c == "H") {
+    cfg.hfFlag = -1;
+    if (text::Mid(cfg.unprotoPath, 6, 5) == "RELAY") cfg.unprotoPath.clear();  // no RELAY on HF
+  } else {
+    cfg.hfFlag = 0;
+    if (cfg.unprotoPath.empty()) cfg.unprotoPath = " VIA RELAY";
+  }
+  if (cfg.unprotoPath != before || cfg.aeaFlag != 0 || cfg.kamFlag != 0) InitTnc(s);
 }
 
 // Returns true when the choice changed what the stations or the list show.

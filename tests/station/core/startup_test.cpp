@@ -46,6 +46,20 @@ TEST(StartUpDisplay, FallbacksPerAdapter) {
   }
 }
 
+// The weakest adapter ends in the 640x200 two-colour picture; the whole
+// start-up, map and station symbols included, must still come up there.
+TEST(StartUpDisplay, TwoColourAdapterStartsAndDrawsTheMap) {
+  TestPlatformOptions o = TemplateDir();
+  o.caps = {false, false, false, false};
+  Rig rig(o);
+  rig.Sim(1, "0 W8ABC>APRS:!4000.00N/08300.00W-\n1 K8XYZ>APRS:!3955.00N/08310.00W>\n");
+  rig.StartUp();
+  rig.RunFor(120);
+  EXPECT_EQ(rig.st.core.displayClass, "CGA");
+  EXPECT_EQ(rig.tp.screen.Mode(), pf::GraphicsMode::k640x200x2);
+  EXPECT_GT(rig.st.tables.StationCount, 0);
+}
+
 TEST(CommandLine, SwitchesAndExtensions) {
   struct Case {
     std::string line;
