@@ -18,7 +18,6 @@ void MakeFadePoint(Station&, const std::string&) {}
 void EnterBeaconText(Station&) {}
 void UnprotoViaPrompt(Station&) {}
 void DigipathSelect(Station&) {}
-void SendPing(Station&) {}
 void QueryCommand(Station&) {}
 void ManualTransmit(Station&, char) {}
 void SendCw(Station&, const std::string&) {}

@@ -181,7 +181,13 @@ void OperationsMenu(Station& s) {
       }
       case 'D': DigipathSelect(s); break;
       case 'F': ShowFound(s, FindCommand(s)); break;
-      case 'P': SendPing(s); break;
+      case 'P':  // a test packet on the normal path
+        if (s.tx.txEnabled != 0) {
+          PathCheck(s);
+          ChangeUnprotoPath(s, s.config.unprotoPath);
+          TransmitLine(s, "Ping! (test pkt" + s.config.unprotoPath + ")");
+        }
+        break;
       case 'Q': QueryCommand(s); break;
       case 'R': AutoTrackReplay(s); break;
       case 'U': UnprotoViaPrompt(s); break;
