@@ -7,7 +7,6 @@ void NetCycle(Station&) {}
 void ChannelLoadMeter(Station&) {}
 void MeteorDuties(Station&) {}
 void ClearGameCounters(Station&) {}
-void TransmitFlagsLine(Station&) {}
 void PosCommands(Station&) {}
 void MoveHooked(Station&) {}
 void ToggleNetControl(Station&) {}
