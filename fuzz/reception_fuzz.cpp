@@ -59,6 +59,9 @@ void ApplyModes(Station& st, uint8_t a, uint8_t b) {
   st.config.gpsTncFlag = Flag(b, 6);
   st.tx.cwEnabled = Flag(b, 7);
   st.config.hfFlag = Flag(a ^ b, 3);
+  // The screen shown changes what reception draws (map symbols, list rows, VIEW).
+  static const char* const kScreens[] = {"OTHR", "MAP", "VIEW", "POSITS", "LSL", "TLM", "OTHR", "OTHR"};
+  st.ui.screenName = kScreens[((a ^ b) >> 4) & 7];
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ void StorePosition(Station& st, const std::string& line, const std::string& time
   auto& t = st.tables;
   st.rx.newText = false;
   int slot = FindStation(st, sourceKey);
-  if (text::At(st.rx.reportRecord, kColKind) == '-' && slot < 0) {
+  // The report's data-type character is info 1 of the line (E is the colon
+  // the report's layout counts from).
+  if (text::At(line, E + 1) == '-' && slot < 0) {
     t.KindLabel = "Kll:";
     return;
   }

@@ -7,7 +7,6 @@ void NetCycle(Station&) {}
 void ChannelLoadMeter(Station&) {}
 void MeteorDuties(Station&) {}
 void ClearGameCounters(Station&) {}
-void TransmitFlagsLine(Station&) {}
 void PosCommands(Station&) {}
 void MoveHooked(Station&) {}
 void ToggleNetControl(Station&) {}
@@ -18,9 +17,7 @@ void MakeFadePoint(Station&, const std::string&) {}
 void EnterBeaconText(Station&) {}
 void UnprotoViaPrompt(Station&) {}
 void DigipathSelect(Station&) {}
-void SendPing(Station&) {}
 void QueryCommand(Station&) {}
-void SetBand(Station&, char) {}
 void ManualTransmit(Station&, char) {}
 void SendCw(Station&, const std::string&) {}
 void PathCheck(Station&) {}

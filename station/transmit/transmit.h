@@ -56,9 +56,7 @@ void MakeFadePoint(Station& st, const std::string& position);  // F5 at the curs
 void EnterBeaconText(Station& st);             // Alt-B
 void UnprotoViaPrompt(Station& st);            // U, OPERATIONS U: the digipeater-path prompt
 void DigipathSelect(Station& st);              // OPERATIONS D: saved paths
-void SendPing(Station& st);                    // OPERATIONS P
 void QueryCommand(Station& st);                // OPERATIONS Q
-void SetBand(Station& st, char band);          // BANDS 2, H, V
 void ManualTransmit(Station& st, char which);  // XMT A, B, U, M, P, O
 void SendCw(Station& st, const std::string& text);  // Morse on the speaker
 void PathCheck(Station& st);                   // before a transmission: warns about the path

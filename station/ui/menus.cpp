@@ -16,7 +16,21 @@ void Toggle(int& flag) { flag = flag != 0 ? 0 : -1; }
 
 void BandsMenu(Station& s) {
   const std::string c = MenuPrompt(s, "BANDS:  2PORT,  HF,  VHF");
-  if (c == "2" || c == "H" || c == "V") SetBand(s, c[0]);
+  auto& cfg = s.config;
+  if (c == "2") {
+    s.core.twoPortMode = !s.core.twoPortMode;
+    return;
+  }
+  if (c != "H" && c != "V") return;
+  const std::string before = cfg.unprotoPath;
+  if (c == "H") {
+    cfg.hfFlag = -1;
+    if (text::Mid(cfg.unprotoPath, 6, 5) == "RELAY") cfg.unprotoPath.clear();  // no RELAY on HF
+  } else {
+    cfg.hfFlag = 0;
+    if (cfg.unprotoPath.empty()) cfg.unprotoPath = " VIA RELAY";
+  }
+  if (cfg.unprotoPath != before || cfg.aeaFlag != 0 || cfg.kamFlag != 0) InitTnc(s);
 }
 
 // Returns true when the choice changed what the stations or the list show.
@@ -167,7 +181,13 @@ void OperationsMenu(Station& s) {
       }
       case 'D': DigipathSelect(s); break;
       case 'F': ShowFound(s, FindCommand(s)); break;
-      case 'P': SendPing(s); break;
+      case 'P':  // a test packet on the normal path
+        if (s.tx.txEnabled != 0) {
+          PathCheck(s);
+          ChangeUnprotoPath(s, s.config.unprotoPath);
+          TransmitLine(s, "Ping! (test pkt" + s.config.unprotoPath + ")");
+        }
+        break;
       case 'Q': QueryCommand(s); break;
       case 'R': AutoTrackReplay(s); break;
       case 'U': UnprotoViaPrompt(s); break;

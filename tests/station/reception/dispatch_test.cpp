@@ -158,3 +158,26 @@ TEST(Reception, ViewRingKeepsTheLastThirteenLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Reception, GpsLinesWithoutHeaderInGpsMode) {
+  RxStation rx;
+  rx.st.config.gpsTncFlag = -1;
+  rx.Feed("W8ABC>APRS:!4001.50N/08302.25W-Home");
+  rx.st.gps.pendingStation = 1;
+  rx.Feed("$GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48");
+  EXPECT_EQ(rx.Label(), "LN2:");
+  EXPECT_EQ(rx.st.tables.CurrentIndex, 1);
+  rx.st.gps.pendingStation = -1;
+  rx.Feed("$GPRMC,170000,A,4003.00,N,08254.00,W,023.5,045.0,201226,,*1A");
+  EXPECT_EQ(rx.Label(), "RMC:");   // the own GPS on the shared port
+  rx.Feed("\x02" "A N 40 01.50");
+  EXPECT_EQ(rx.Label().substr(0, 4), "ARN:");
+  // Without GPS mode the same lines are headerless text.
+  RxStation plain;
+  plain.Feed("$GPRMC,170000,A,4003.00,N,08254.00,W,023.5,045.0,201226,,*1A");
+  EXPECT_EQ(plain.Label(), "No>:");
+}
+
+}  // namespace

@@ -262,3 +262,19 @@ TEST_F(DispatchTest, F6TogglesQrt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DispatchTest, BandsSwitchThePathBetweenHfAndVhf) {
+  st.config.unprotoPath = " VIA RELAY";
+  Keys("CBH");
+  EXPECT_EQ(st.config.hfFlag, -1);
+  EXPECT_EQ(st.config.unprotoPath, "") << "RELAY is no path on HF";
+  Keys("CBV");
+  EXPECT_EQ(st.config.hfFlag, 0);
+  EXPECT_EQ(st.config.unprotoPath, " VIA RELAY");
+  Keys("CB2");
+  EXPECT_TRUE(st.core.twoPortMode);
+}
+
+}  // namespace

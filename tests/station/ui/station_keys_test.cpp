@@ -74,3 +74,18 @@ TEST(StationKeys, SpaceAfterAListShowsTheMapKeptOnTheSecondPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StationKeys, PingSendsATestPacketOnTheNormalPath) {
+  Rig rig(TemplateDir());
+  FakePort& tnc = rig.Fake(1);
+  rig.StartUp();
+  tnc.sent.clear();
+  rig.tp.Keys("OP");
+  rig.RunFor(10);
+  EXPECT_NE(tnc.sent.find("Ping! (test pkt" + rig.st.config.unprotoPath + ")"), std::string::npos)
+      << tnc.sent;
+}
+
+}  // namespace
