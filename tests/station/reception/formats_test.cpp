@@ -210,3 +210,35 @@ TEST(StorePosition, LatestTextFollowsTheFirstReport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConvertAmtorBeacon, Forms) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"APRS DE KD8AMT2/201155/4001.49'08255.74(-AMTOR", "KD8AMT-2>APRS:@201155z4001.49N/08255.74W-AMTOR"},
+      {"APRS DE KD8AMT2/201155/4001.49,08255.74)-South east", "KD8AMT-2>APRS:@201155z4001.49S/08255.74E-South east"},
+      {"APRS DE KD8AMT2/2011x5/4001.49'08255.74(-Bad time", "KD8AMT-2>APRS:!4001.49N/08255.74W-Bad time"},
+      {"APRS DE KD8AMT2/201155/4001.49?08255.74(-Unknown", "KD8AMT-2>APRS:@201155z4001.49?08255.74(-Unknown"},
+      {"APRS DE W8AM  1!4001.49'08255.74(-No time", "W8AM-1>APRS:!4001.49N/08255.74W-No time"},
+      {"APRS DE W8AM  1 status text", "W8AM-1>APRS:status text"},
+  };
+  for (const auto& c : cases) {
+    std::string line = c.in;
+    ConvertAmtorBeacon(line);
+    EXPECT_EQ(line, c.out) << c.in;
+  }
+}
+
+TEST(AnswerQuery, HfDoublesTheDelays) {
+  RxStation rx;
+  rx.st.config.hfFlag = -1;
+  float now = rx.st.pf.clock.Timer();
+  // Radius 50 is below the HF limit of 64: no random part, d = 4 x 2.
+  rx.Feed("K8DEL>APRS:?APRS?40.000,-83.000,0050");
+  EXPECT_FLOAT_EQ(rx.st.tx.NextPositionTime, now + 4);
+  EXPECT_FLOAT_EQ(rx.st.tx.NextStatusTime, now + 12);
+}
+
+}  // namespace
