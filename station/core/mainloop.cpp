@@ -126,6 +126,8 @@ void IdleUntilWork(Station& st) {
   if (std::fabs(Now(st) - st.core.nextHousekeeping) > kHousekeepingGap) until = 0;
   double wait = std::clamp(until + kHousekeepingGap, 0.001, 1.0);
   if (st.core.deferred.stamp != 0) wait = std::min(wait, 0.25);
+  // A cursor readout skipped while keys came fast is caught up soon after they stop.
+  if (st.ui.readoutPending || st.maps.readoutPending) wait = std::min(wait, 0.05);
   if (st.core.stopAtElapsed >= 0) {
     double left = st.core.stopAtElapsed - st.core.runElapsed;
     wait = std::clamp(left, 0.001, wait);
