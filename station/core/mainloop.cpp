@@ -156,6 +156,13 @@ void ShowPortProblems(Station& st) {
     StatusBox(st, problem, problem.empty() ? 14 : 12);
     st.core.portProblem = problem;
   }
+  // A TNC that came back (USB plugged in again, connection restored) may have
+  // been powered off meanwhile: put it back into the state the station needs.
+  pf::SerialPort* tnc = TncPort(st);
+  if (tnc && tnc->Reconnects() != st.core.tncReconnects) {
+    st.core.tncReconnects = tnc->Reconnects();
+    InitTnc(st);
+  }
 }
 
 }  // namespace
