@@ -117,6 +117,7 @@ struct CoreState {
   float firstTxDue = 0;              // when the first automatic position/status go out (2 s after opening)
   bool receiving = false;            // receive indication (cleared by the watchdog)
   std::string portProblem;           // a port's trouble last shown in the status box
+  int tncReconnects = 0;             // the TNC port's reconnections already answered by InitTnc
 
   // --- Modes set from the SETUP menus ---
   int newUserGuide = 0;              // map guidance for a new user (-1 on)

@@ -76,9 +76,11 @@ class FakePort : public pf::SerialPort {
   void SetDtr(bool on) override { dtr = on; }
   void SetRts(bool on) override { rts = on; }
   bool Dsr() override { return dsr; }
+  int Reconnects() const override { return reconnects; }
 
   std::string incoming;  // characters waiting to be read
   std::string sent;      // everything written
   bool open = false, dtr = false, rts = false, dsr = true;
   int baud = 0;
+  int reconnects = 0;  // times the line "came back"
 };

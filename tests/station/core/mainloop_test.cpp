@@ -57,6 +57,18 @@ TEST(Reception, StandInLinesArriveAtTheirTimes) {
   EXPECT_EQ(rig.st.core.viewRing[1], "N0DEF>APRS:>second");
 }
 
+TEST(Housekeeping, ATncThatCameBackIsInitialisedAgain) {
+  Running r;
+  r.rig.RunFor(10);
+  EXPECT_EQ(r.port.sent.find("MYCALL N0VEM"), std::string::npos);
+  r.port.reconnects = 1;
+  r.rig.RunFor(10);
+  EXPECT_NE(r.port.sent.find("MYCALL N0VEM"), std::string::npos);
+  r.port.sent.clear();
+  r.rig.RunFor(10);  // once per reconnection
+  EXPECT_EQ(r.port.sent.find("MYCALL N0VEM"), std::string::npos);
+}
+
 TEST(Housekeeping, RunsEveryFourAndAHalfSecondsAndAtMidnight) {
   TestPlatformOptions o = TemplateDir();
   o.startSeconds = 86400 - 20;
