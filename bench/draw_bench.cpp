@@ -8,18 +8,12 @@
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "station/maps/maps.h"
+#include "bench/bench_platform.h"
 #include "station/station.h"
 
 namespace {
 
-struct BenchStation {
-  pf::VirtualClock clock;
-  pf::Screen screen;
-  pf::Keyboard keys;
-  pf::RecordingSpeaker speaker;
-  pf::PortBank ports;
-  pf::Files files{"/tmp"};
-  pf::Platform view{clock, screen, keys, speaker, ports, files};
+struct BenchStation : BenchPlatform {
   Station st{view};
 
   BenchStation() {

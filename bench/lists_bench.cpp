@@ -7,19 +7,10 @@
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "bench/bench_platform.h"
 #include "station/station.h"
 
 namespace {
-
-struct BenchPlatform {
-  pf::VirtualClock clock;
-  pf::Screen screen;
-  pf::Keyboard keys;
-  pf::RecordingSpeaker speaker;
-  pf::PortBank ports;
-  pf::Files files{"/tmp"};
-  pf::Platform view{clock, screen, keys, speaker, ports, files};
-};
 
 void Fill(Station& st) {
   StationTables& t = st.tables;

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "bench/bench_platform.h"
 #include "station/station.h"
 
 namespace {
@@ -50,18 +51,6 @@ class TextPort : public pf::SerialPort {
   static constexpr int kChunk = 512;
   std::string data;
   size_t at = 0;
-};
-
-struct BenchPlatform {
-  BenchPlatform() : clock(12 * 3600.0), keys(clock, {}), files("/tmp"),
-                    view{clock, screen, keys, speaker, ports, files} {}
-  pf::VirtualClock clock;
-  pf::Screen screen;
-  pf::ScriptKeyboard keys;
-  pf::RecordingSpeaker speaker;
-  pf::PortBank ports;
-  pf::Files files;
-  pf::Platform view;
 };
 
 void OwnStation(Station& st) {

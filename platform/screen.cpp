@@ -6,9 +6,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font.h"
 
@@ -345,12 +347,32 @@ void Screen::SetTextColour(int fg, int bg) {
   bg_ = static_cast<uint8_t>(bg & 15);
 }
 
+namespace {
+
+// For each glyph row byte, 0xFF in every pixel byte whose bit is set; the
+// leftmost pixel (bit 7) is the lowest-addressed byte in memory.
+constexpr std::array<uint64_t, 256> MakeGlyphRowMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint64_t m = 0;
+    for (int b = 0; b < 8; ++b)
+      if (bits & (0x80 >> b))
+        m |= uint64_t{0xFF} << (8 * (std::endian::native == std::endian::little ? b : 7 - b));
+    masks[static_cast<size_t>(bits)] = m;
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kGlyphRowMask = MakeGlyphRowMasks();
+
+}  // namespace
+
 void Screen::Print(const std::string& text) {
   Page& p = pages_[drawPage_];
   const PcFont* font = CellHeight() == 14 ? PcFont14() : PcFont8();
   int ch = CellHeight();
   bool mono = mode_ == GraphicsMode::k640x200x2;
   uint8_t fg = mono ? (fg_ != 0) : fg_, bg = mono ? (bg_ != 0) : bg_;
+  const uint64_t fgBytes = 0x0101010101010101ULL * fg, bgBytes = 0x0101010101010101ULL * bg;
   for (char c : text) {
     if (curCol_ > kCols) break;
     TextCell& cell = p.cells[(curRow_ - 1) * kCols + (curCol_ - 1)];
@@ -359,10 +381,12 @@ void Screen::Print(const std::string& text) {
     cell.bg = bg_;
     int x0 = (curCol_ - 1) * 8, y0 = (curRow_ - 1) * ch;
     const uint8_t* glyph = font ? font->Glyph(static_cast<unsigned char>(c)) : nullptr;
+    // Eight pixels of a glyph row at a time: the row's bits select, byte by
+    // byte, between the foreground and the background colour.
     for (int r = 0; r < ch && y0 + r < height_; ++r) {
-      uint8_t bits = glyph ? glyph[r] : 0;
-      uint8_t* row = &p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0];
-      for (int b = 0; b < 8; ++b) row[b] = (bits & (0x80 >> b)) ? fg : bg;
+      const uint64_t mask = kGlyphRowMask[glyph ? glyph[r] : 0];
+      const uint64_t eight = (mask & fgBytes) | (~mask & bgBytes);
+      std::memcpy(&p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0], &eight, 8);
     }
     ++curCol_;
   }

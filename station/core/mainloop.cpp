@@ -51,25 +51,11 @@ void ReceiveStep(Station& st) {
   pf::SerialPort* p = TncPort(st);
   if (!p || st.config.tncKind != "TNC") return;
   // A whole line already gathered is processed too: it must not wait for
-  // the next burst of characters. A bare remainder (the line feed after a
-  // carriage return) waits and is stripped from the front of the next line.
-  auto lineReady = [&] { return st.core.rxAssembly.find('\r') != std::string::npos; };
-  if (p->Waiting() <= kRxThreshold && !lineReady()) return;
+  // the next burst of characters.
+  bool lineReady = st.core.rxAssembly.find('\r') != std::string::npos;
+  if (p->Waiting() <= kRxThreshold && !lineReady) return;
   st.core.traceLabel = "In DoRcvPkt";
-  while (p->Waiting() > 0 || lineReady()) {
-    st.tables.KindLabel = "Hrd:";
-    ReadTncLine(st, kTncLineTimeout);
-    st.core.lastReceiveTime = Now(st);
-    st.core.receiving = true;
-    std::string line = st.core.workLine;
-    for (int guard = 0; guard < 8; ++guard) {
-      StoreViewRing(st, line);
-      std::string follow = ProcessLine(st, line);
-      if (follow.empty()) break;
-      line = follow;
-    }
-    if (st.core.ended || StopDue(st)) break;
-  }
+  ReceivePackets(st);
   st.core.traceLabel.clear();
 }
 

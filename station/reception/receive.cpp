@@ -161,15 +161,20 @@ void ReceiveLine(Station& st, const std::string& received) {
 }
 
 void ReceivePackets(Station& st) {
-  // Lines may wait on the port or already be gathered by the line reader.
+  // Lines may wait on the port or already be gathered by the line reader. A
+  // bare remainder without its carriage return (the line feed after one)
+  // waits and is stripped from the front of the next line.
+  auto lineReady = [&] { return st.core.rxAssembly.find('\r') != std::string::npos; };
   pf::SerialPort* port = TncPort(st);
-  while (port && (port->Waiting() > 0 || !st.core.rxAssembly.empty())) {
+  while (port && (port->Waiting() > 0 || lineReady())) {
     st.rx.positionUpdate = false;
     st.rx.newText = false;
     st.rx.gpsSecondLine = false;
     st.tables.KindLabel = "Hrd:";
     ReadTncLine(st);
+    st.core.receiving = true;
     ReceiveLine(st, st.core.workLine);
+    if (st.core.ended || StopDue(st)) break;
     port = TncPort(st);
   }
 }

@@ -32,7 +32,6 @@ struct ReceptionState {
 
   // FILTERS menu switches (-1 on, 0 off)
   int junkFilter = 0;           // hide lines with control characters
-  int gdSqFilter = 0;           // grid-square filter: all packets pass
   int hfGateFilter = 0;         // drop lines gated to HF
   int posFilter = 0;            // fine (30 ft) position filter
   int otherBcnsFilter = 0;      // accept every destination

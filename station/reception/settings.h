@@ -29,7 +29,7 @@ inline bool GameMode(const Station& st) { return On(st.tx.gameFlag); }
 inline bool CwEnabled(const Station& st) { return On(st.tx.cwEnabled); }
 // The grid-square filter is switched from the MODES menu (with grid-square,
 // space and meteor-scatter mode) and from the FILTERS menu.
-inline bool GdSqFilter(const Station& st) { return On(st.tx.gridFilter) || On(st.rx.gdSqFilter); }
+inline bool GdSqFilter(const Station& st) { return On(st.tx.gridFilter); }
 
 inline bool JunkFilter(const Station& st) { return On(st.rx.junkFilter); }
 inline bool HfGateFilter(const Station& st) { return On(st.rx.hfGateFilter); }

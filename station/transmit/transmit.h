@@ -8,7 +8,7 @@ struct Station;
 struct TransmitState {
   // Modes switched from the SETUP MODES menu (more below)
   int gameFlag = 0;             // game mode (-1 on)
-  int gridFilter = 0;           // grid-square filter (-1 on)
+  int gridFilter = 0;           // grid-square filter (-1 on): every packet is searched for a square; set by the modes and FILTERS
   float dutyCycle = 0;          // meteor-scatter transmit duty cycle, percent
   float beamHeading = 0;        // meteor-scatter beam heading, degrees
   float txPower = 0;            // meteor-scatter transmitter power, watts

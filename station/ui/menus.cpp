@@ -44,7 +44,7 @@ void FiltersMenu(Station& s) {
       Toggle(s.maps.fadeToGray);
       if (s.ui.screenName == "MAP") RedrawStations(s);
       break;
-    case 'G': Toggle(s.rx.gdSqFilter); break;
+    case 'G': Toggle(s.tx.gridFilter); break;
     case 'H': Toggle(s.rx.hfGateFilter); break;
     case 'P':
       Toggle(s.rx.posFilter);
