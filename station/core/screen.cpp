@@ -51,12 +51,14 @@ void PromptBox(Station& st) {
 
 void ClearScreen(Station& st) {
   pf::Screen& s = st.pf.screen;
+  // Page 1 keeps the map while another screen is shown on page 0, so the
+  // page cleared is page 0, never the drawing page the map was left on.
   if (st.core.secondPage == 1) {
     s.SetPages(s.DrawPage(), 0);
     st.core.visiblePage = 0;
   }
-  s.Clear();
   s.SetPages(0, 0);
+  s.Clear();
   s.Locate(1, 1);
 }
 
