@@ -13,6 +13,7 @@
 #include "station/maps/draw_util.h"
 #include "station/maps/maps.h"
 #include "station/station.h"
+#include "station/ui/ui.h"
 
 namespace {
 
@@ -245,7 +246,15 @@ std::string MouseBytes(Station& s, const std::string& bytes) {
     if (!key.empty()) {
       produced = key;
     } else if (!button && (dx != 0 || dy != 0)) {
-      MoveCursorPixels(s, dx, dy);
+      // On a list with a selection marker the vertical motion steps the
+      // marker, as Up and Down do there; the map cursor keeps the rest.
+      const bool markerList = IsLsScreen(s) || s.ui.screenName == "POSITS";
+      if (markerList && dy != 0) {
+        if (dx != 0) MoveCursorPixels(s, dx, 0);
+        MoveMarker(s, dy < 0 ? -1 : 1);
+      } else {
+        MoveCursorPixels(s, dx, dy);
+      }
     }
     if (button) {
       m.mouseBytes.clear();   // the rest of the port buffer goes, once

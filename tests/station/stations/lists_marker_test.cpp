@@ -122,3 +122,34 @@ TEST_F(ListsTest, DetailsBlockOfAStation) {
 }
 
 }  // namespace
+
+namespace {
+
+// One serial-mouse movement report (no buttons), split as the mouse sends it.
+std::string MouseMove(int dx, int dy) {
+  const int ux = dx & 0xFF, uy = dy & 0xFF;
+  std::string r;
+  r += static_cast<char>(192 + ((uy >> 6) & 3) * 4 + ((ux >> 6) & 3));
+  r += static_cast<char>(128 + (ux & 63));
+  r += static_cast<char>(128 + (uy & 63));
+  return r;
+}
+
+TEST_F(ListsTest, VerticalMouseMotionStepsTheMarker) {
+  for (const char* screen : {"L", "P"}) {
+    SCOPED_TRACE(screen);
+    FillLatest(10);
+    FillPosits(10);
+    Key(screen);
+    const LatLon cursor = st.maps.cursor;
+    MouseBytes(st, MouseMove(0, 7));
+    EXPECT_EQ(MarkedEntry(st, 0), 0) << "downward motion selects the first row";
+    MouseBytes(st, MouseMove(0, 3));
+    EXPECT_EQ(MarkedEntry(st, 0), 1) << "one row per report, whatever its size";
+    MouseBytes(st, MouseMove(0, -40));
+    EXPECT_EQ(MarkedEntry(st, 0), 0);
+    EXPECT_DOUBLE_EQ(st.maps.cursor.lat, cursor.lat) << "the hidden map cursor stays";
+  }
+}
+
+}  // namespace
