@@ -243,9 +243,13 @@ void SaveConfig(Station& st) {
   st.config.mapLat = static_cast<float>(st.maps.centre.lat);
   st.config.mapLon = static_cast<float>(st.maps.centre.lon);
   st.config.mapRange = st.maps.range;
-  if (!st.pf.files.WriteLines(HostCfigName(name), ConfigLines(st))) {
-    RecoverableError(st, err::kBadFileName);
-  }
+  // The file is written whole to a temporary one and renamed over the old:
+  // a failed write leaves the old configuration as it was.
+  const bool saved = st.pf.files.WriteLines(HostCfigName(name), ConfigLines(st));
+  if (!saved) RecoverableError(st, err::kBadFileName);
   SaveHomeView(st);
   ModeLine(st);
+  if (!saved)
+    NoticeLine(st, " CONFIG NOT SAVED!  The disk refused the file; " + HostCfigName(name) +
+                       " is as it was.", 12);
 }

@@ -67,8 +67,12 @@ int MarkedEntry(const Station& s, int top) {
 void ListCommands(Station& s) {
   auto& t = s.tables;
   const int R = Rows(s);
-  t.LatestIndex = MarkedEntry(s, s.ui.latestTop);
-  if (t.LatestIndex < 0 || t.LatestIndex > t.LatestCount) return;
+  const int marked = MarkedEntry(s, s.ui.latestTop);
+  if (marked < 0 || marked > t.LatestCount) {  // marker on no entry: hold no LATEST slot
+    t.LatestIndex = -1;
+    return;
+  }
+  t.LatestIndex = marked;
   std::string key = text::Pad(text::Left(t.LatestList[t.LatestIndex], 10), 10);
   FindStation(s, key);
   if (t.CurrentIndex >= 0) ShowStation(s, t.CurrentIndex);

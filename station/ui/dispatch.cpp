@@ -66,8 +66,14 @@ void OneCharKey(Station& s, const std::string& key) {
     case 'D':
       if (t.HookedIndex >= 0) {
         const int before = t.StationCount;
-        DeleteStation(s, t.HookedIndex);
-        if (t.StationCount != before) RedrawMap(s);
+        const int slot = t.HookedIndex;
+        DeleteStation(s, slot);
+        if (t.StationCount != before) {
+          // The slot being processed follows the records that moved up.
+          if (t.CurrentIndex == slot) t.CurrentIndex = -1;
+          else if (t.CurrentIndex > slot) t.CurrentIndex -= 1;
+          RedrawMap(s);
+        }
       } else {
         ShowDigipeaters(s);
       }

@@ -133,6 +133,10 @@ void FileMenu(Station& s) {
     case 'S': SaveBackup(s, DefaultBackupName(s)); break;
     case 'Z':
       ClearLists(s);
+      // Emptied lists: no slot is being processed any more.
+      s.tables.CurrentIndex = -1;
+      s.tables.LatestIndex = -1;
+      if (s.core.deferred.target > 0) s.core.deferred = DeferredUpdate{};  // its station is gone
       s.maps.redrawPending = true;
       ShowLatest(s);
       break;

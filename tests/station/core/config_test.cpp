@@ -172,4 +172,19 @@ TEST(SaveConfig, ExtensionAnswers) {
   }
 }
 
+TEST(SaveConfig, AFailedWriteKeepsTheOldFileAndSaysSo) {
+  Rig rig(TemplateDir());
+  LoadConfig(rig.st, "\\CFIG71.VEM");
+  std::string before;
+  ASSERT_TRUE(rig.tp.files.ReadAll("CFIG71.VEM", before));
+  rig.st.config.alias = "WIDE";
+  rig.tp.files.failWrites = 1;
+  rig.tp.Keys("{Enter}");
+  SaveConfig(rig.st);
+  std::string after;
+  ASSERT_TRUE(rig.tp.files.ReadAll("CFIG71.VEM", after));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(rig.ScreenHas("CONFIG NOT SAVED!"));
+}
+
 }  // namespace

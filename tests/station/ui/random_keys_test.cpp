@@ -1,0 +1,233 @@
+// Random key sequences through a running station with the demo capture
+// playing: every key of the keyboard notation, menu answers, long and odd
+// typed answers, Esc and Enter. After each burst of keys the tables must keep
+// their shape and every key must have been read; a quit must leave a backup.
+// A watchdog aborts with the seed and the keys when a pass stops advancing.
+//
+// VEMO_RANDOM_KEYS_SEED and VEMO_RANDOM_KEYS_COUNT run other seeds and longer
+// runs (tools/random-keys runs a range of seeds).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "fuzz/reception_invariants.h"
+#include "platform/keyboard.h"
+#include "tests/support/station_rig.h"
+
+namespace {
+
+using pf::ExtendedKey;
+
+// Every key text the keyboard notation names, and the plain characters.
+std::vector<std::string> AllKeys() {
+  std::vector<std::string> keys;
+  for (int c = 32; c < 127; ++c) keys.emplace_back(1, static_cast<char>(c));
+  for (int c = 1; c <= 27; ++c) keys.emplace_back(1, static_cast<char>(c));  // Ctrl-A..Z, Esc
+  for (int code : {59, 60, 61, 62, 63, 64, 65, 66, 67, 68}) {
+    keys.push_back(ExtendedKey(code));
+    keys.push_back(ExtendedKey(code + 25));  // Shift-F
+    keys.push_back(ExtendedKey(code + 35));  // Ctrl-F
+    keys.push_back(ExtendedKey(code + 45));  // Alt-F
+  }
+  for (int code : {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 115, 116, 117, 118, 119, 132})
+    keys.push_back(ExtendedKey(code));
+  for (int code : {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20,
+                   22, 47, 17, 45, 21, 44})
+    keys.push_back(ExtendedKey(code));  // Alt-letters
+  return keys;
+}
+
+// Text that shows a key readably in a failure report.
+std::string Show(const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') return "{" + std::to_string(static_cast<unsigned char>(key[1])) + "}";
+  unsigned char c = static_cast<unsigned char>(key[0]);
+  if (c == '\r') return "{Enter}";
+  if (c == 27) return "{Esc}";
+  if (c < 32 || c >= 127) return "<" + std::to_string(c) + ">";
+  return key;
+}
+
+// One burst of keys: mostly single keys, some menu answers and typed lines.
+std::vector<std::string> Burst(std::mt19937& rng, const std::vector<std::string>& all, bool allowQuit) {
+  std::vector<std::string> out;
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  int n = 5 + pick(20);
+  for (int i = 0; i < n; ++i) {
+    int kind = pick(100);
+    if (kind < 55) {
+      out.push_back(all[pick(static_cast<int>(all.size()))]);
+    } else if (kind < 75) {  // a command letter and a menu answer
+      out.emplace_back(1, static_cast<char>("ABCDEFGHIJKLMNOPRSTUVWXYZ/?"[pick(27)]));
+      out.emplace_back(1, static_cast<char>('A' + pick(26)));
+    } else if (kind < 85) {  // a typed answer: digits, text, long or odd bytes
+      int len = pick(4) == 0 ? 60 + pick(200) : pick(12);
+      int style = pick(4);
+      for (int j = 0; j < len; ++j) {
+        char c;
+        if (style == 0) c = static_cast<char>('0' + pick(10));
+        else if (style == 1) c = "0123456789.-+eE NnSsWw"[pick(22)];
+        else if (style == 2) c = static_cast<char>(32 + pick(95));
+        else c = static_cast<char>(128 + pick(128));
+        if (c == 'Q' || c == 'q') c = 'W';
+        out.emplace_back(1, c);
+      }
+      out.push_back("\r");
+    } else if (kind < 92) {
+      out.push_back("\r");
+    } else if (kind < 98) {
+      out.push_back("\x1b");
+    } else if (allowQuit) {  // quit, or go back from the quit screen
+      const std::vector<std::string> quit =
+          pick(2) ? std::vector<std::string>{"Q", "Q", "\r", "\r"} : std::vector<std::string>{"Q", "\r"};
+      out.insert(out.end(), quit.begin(), quit.end());
+      continue;
+    }
+    // Only the quit above may quit, so a quit's default answers can be checked.
+    if (out.back() == "Q" || out.back() == "q") out.back() = "W";
+  }
+  return out;
+}
+
+// Aborts the run with the keys so far when the station stops advancing.
+class Watchdog {
+ public:
+  explicit Watchdog(double seconds) : limit_(seconds), thread_([this] { Watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      done_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+  void Beat(const std::string& history) {
+    std::lock_guard<std::mutex> lock(m_);
+    history_ = history;
+    beat_ = std::chrono::steady_clock::now();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(m_);
+    while (!done_) {
+      cv_.wait_for(lock, std::chrono::milliseconds(200));
+      if (done_) break;
+      if (std::chrono::steady_clock::now() - beat_ > std::chrono::duration<double>(limit_)) {
+        std::fprintf(stderr, "station stopped advancing; keys:\n%s\n", history_.c_str());
+        std::abort();
+      }
+    }
+  }
+  double limit_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool done_ = false;
+  std::string history_;
+  std::chrono::steady_clock::time_point beat_ = std::chrono::steady_clock::now();
+  std::thread thread_;
+};
+
+std::string DemoCapture() {
+  std::ifstream in(std::string(VEMO_SOURCE_DIR) + "/stationdir/SYSTEM/DEMO.CAP");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A running demo station; the shell command of FILE D does nothing.
+struct Demo {
+  Rig rig{TemplateDir()};
+  explicit Demo(const std::string& capture) {
+    rig.Sim(1, capture);
+    rig.tp.files.shellCommand = "true";
+    rig.StartUp();
+  }
+};
+
+// Keys still waiting in the script or the type-ahead queue.
+int Left(pf::ScriptKeyboard& keys) {
+  int n = 0;
+  while (keys.KeyWaiting() && !keys.ReadKey().empty()) ++n;
+  return n;
+}
+
+// The indexes and counts, for a failure report.
+std::string Describe(const Station& st) {
+  const StationTables& t = st.tables;
+  return "(StationCount " + std::to_string(t.StationCount) + " LatestCount " +
+         std::to_string(t.LatestCount) + " CurrentIndex " + std::to_string(t.CurrentIndex) +
+         " LatestIndex " + std::to_string(t.LatestIndex) + " HookedIndex " +
+         std::to_string(t.HookedIndex) + " screen " + st.ui.screenName + ")";
+}
+
+// Plays `keys` on a station, burst by burst; returns what broke ("" when
+// nothing) and the keys of the current station run in `history`.
+std::string RunKeys(unsigned seed, int count, std::string& history) {
+  std::mt19937 rng(seed);
+  const std::vector<std::string> all = AllKeys();
+  const std::string capture = DemoCapture();
+  Watchdog dog(20);
+  auto demo = std::make_unique<Demo>(capture);
+  history.clear();
+  int sent = 0;
+  while (sent < count) {
+    std::vector<std::string> burst = Burst(rng, all, true);
+    sent += static_cast<int>(burst.size());
+    std::vector<pf::ScriptEntry> script;
+    for (const std::string& k : burst) {
+      script.push_back({k, 0});
+      history += Show(k);
+    }
+    history += "|";
+    dog.Beat(history);
+    Rig& rig = demo->rig;
+    rig.tp.keys.Append(script);
+    // Every key is read within a few minutes of clock time (menus give up
+    // after 20 s, prompts when the keys run out).
+    bool ended = false;
+    std::string broke;
+    rig.RunUntil(
+        [&] {
+          dog.Beat(history);
+          ended = rig.st.core.ended;
+          broke = CheckReceptionInvariants(rig.st);
+          return ended || !broke.empty() || rig.tp.keys.Exhausted();
+        },
+        600);
+    if (!broke.empty()) return broke + " " + Describe(rig.st) + ", keys left " + std::to_string(Left(rig.tp.keys));
+    if (!ended && !rig.tp.keys.Exhausted()) return "keys not read";
+    rig.RunFor(2);  // a little reception after the keys
+    broke = CheckReceptionInvariants(rig.st);
+    if (!broke.empty()) return broke;
+    if (rig.st.core.ended) {
+      if (!rig.tp.files.Exists("BAKS\\BACKUP.BK")) return "quit without BAKS\\BACKUP.BK";
+      demo = std::make_unique<Demo>(capture);
+      history.clear();
+    }
+  }
+  return {};
+}
+
+unsigned EnvNumber(const char* name, unsigned fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : fallback;
+}
+
+TEST(RandomKeys, StationSurvivesAFixedSeed) {
+  unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261220);
+  int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 3000));
+  std::string history;
+  std::string broke = RunKeys(seed, count, history);
+  EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
+}
+
+}  // namespace
