@@ -62,3 +62,25 @@ TEST(ListScreens, StationsHeardMeanwhileAreNotDrawnOverThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RowToggle, StationsHeardAfterF7WaitForTheNextMap) {
+  Rig rig(TemplateDir());
+  rig.Sim(1, Spread());
+  rig.StartUp();
+  rig.tp.Keys("{Wait 2}{F7}");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.core.textRows == 43; }, 8));
+  const int h = rig.st.core.cellHeight;
+  const std::vector<int> before = Pixels(rig, h, 20 * h - 1);   // rows 2 to 20, the notice on 15
+  rig.RunFor(40);
+  ASSERT_GE(rig.st.tables.StationCount, 10);
+  EXPECT_TRUE(Pixels(rig, h, 20 * h - 1) == before) << "something was drawn over the notice";
+  EXPECT_NE(rig.Row(15).find("HIGH RESOLUTION 43 LINE MODE."), std::string::npos);
+  rig.tp.Keys(" ");
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "MAP"; }, 5));
+  EXPECT_FALSE(rig.st.maps.redrawPending) << "Space draws the map in the new layout";
+  EXPECT_EQ(rig.Row(15).find("HIGH RESOLUTION"), std::string::npos);
+}
+
+}  // namespace
