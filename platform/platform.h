@@ -43,7 +43,7 @@ struct PlatformOptions {
   double startSeconds = 12 * 3600.0;      // virtual clock start, since midnight
   std::string keyScript;                  // scripted keys (headless or not)
   bool keysFromScript = false;            // use the script instead of the window
-  std::map<int, std::string> comOverrides;  // --comN SPEC
+  std::map<int, std::string> comOverrides;  // --comN SETTING
   AdapterCaps caps;
   bool mute = false;
   std::string title = "vemo";            // the window's title

@@ -38,9 +38,9 @@ int ComNumber(const std::string& name) {
 
 }  // namespace
 
-std::unique_ptr<SerialPort> MakePort(const std::string& spec, const std::string& homeDir, Clock& clock,
+std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::string& homeDir, Clock& clock,
                                      std::string& error) {
-  std::string s = Trim(spec);
+  std::string s = Trim(setting);
   std::string lower = Lower(s);
   error.clear();
   if (lower.compare(0, 5, "kiss:") == 0) {
@@ -147,7 +147,7 @@ void PortBank::Set(int n, std::unique_ptr<SerialPort> port) {
   specs_[n - 1].clear();
 }
 
-std::string PortBank::Spec(int n) const {
+std::string PortBank::Setting(int n) const {
   if (n < 1 || n > kPortCount) return {};
   return specs_[n - 1];
 }

@@ -66,7 +66,7 @@ class SerialPort {
 // Makes a port from a settings text ("sim:FILE", "sim:FILE@fast", "tcp:H:P",
 // a device path). Relative file names resolve against `homeDir`.
 // Returns nullptr and an error text for a text it does not understand.
-std::unique_ptr<SerialPort> MakePort(const std::string& spec, const std::string& homeDir,
+std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::string& homeDir,
                                      Clock& clock, std::string& error);
 
 // The four COM ports.
@@ -79,7 +79,7 @@ class PortBank {
   // Port 1..4, nullptr when absent.
   SerialPort* Com(int n) const;
   void Set(int n, std::unique_ptr<SerialPort> port);
-  std::string Spec(int n) const;
+  std::string Setting(int n) const;
 
  private:
   std::unique_ptr<SerialPort> ports_[4];

@@ -30,7 +30,7 @@ const char* kUsage =
     "                        run on the virtual clock from that time of day (12:00:00)\n"
     "  --keys TEXT           scripted keys ({Enter} {Esc} {F1} {Alt-S} {Wait N} ...)\n"
     "  --keys-file FILE      scripted keys from a file\n"
-    "  --com1 SPEC .. --com4 SPEC\n"
+    "  --com1 SETTING .. --com4 SETTING\n"
     "                        override PORTS.CFG: sim:FILE, sim:FILE@fast, a device path,\n"
     "                        tcp:HOST:PORT\n"
     "  --run-for SECONDS     stop after that much (virtual or real) time\n"

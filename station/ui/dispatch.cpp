@@ -313,6 +313,11 @@ void ToggleTextRows(Station& s) {
   if (c.maxTextRows == 43) {
     RowLayout(s, rows);
     s.maps.redrawPending = true;
+    // The new layout blanked both pages and shows only the row-mode notice:
+    // no map is up until the next command draws one, so stations heard
+    // meanwhile are kept for it instead of being drawn over the notice.
+    s.maps.mapShown = false;
+    s.ui.screenName = "OTHR";
   }
   c.textRows = rows;
   s.ui.tallRows = rows != 25;

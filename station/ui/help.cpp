@@ -25,6 +25,8 @@ const std::array<std::string, kOnScreenHelpEntries + 1> kOnScreen = {
 
 void ReadmeListing(Station& st) {
   ClearScreen(st);
+  // A full-screen text: stations heard meanwhile stay off it.
+  st.ui.screenName = "OTHR";
   pf::Screen& scr = st.pf.screen;
   int row = 1;
   for (const char* line :

@@ -48,9 +48,9 @@ TEST_F(PortsCfgTest, ReadsPortsCommentsAndOverrides) {
   ASSERT_NE(bank.Com(4), nullptr);
   EXPECT_EQ(bank.Com(0), nullptr);
   EXPECT_EQ(bank.Com(5), nullptr);
-  EXPECT_EQ(bank.Spec(1), "sim:system\\demo.cap@fast");
-  EXPECT_EQ(bank.Spec(3), "sim:SYSTEM/DEMO.CAP");  // the command line wins
-  EXPECT_EQ(bank.Spec(4), "sim:SYSTEM/DEMO.CAP@fast");
+  EXPECT_EQ(bank.Setting(1), "sim:system\\demo.cap@fast");
+  EXPECT_EQ(bank.Setting(3), "sim:SYSTEM/DEMO.CAP");  // the command line wins
+  EXPECT_EQ(bank.Setting(4), "sim:SYSTEM/DEMO.CAP@fast");
   EXPECT_EQ(bank.Com(1)->Name(), "COM1");
   // The capture was found in spite of the case and the backslash.
   bank.Com(1)->Open(9600);

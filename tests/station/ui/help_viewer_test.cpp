@@ -3,6 +3,9 @@
 // menu's README choice and the new-user help.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/text.h"
 #include "station/station.h"
 #include "station/ui/help.h"
@@ -125,6 +128,32 @@ TEST(NewUserHelp, ShowsTheFileUnderItsBannerAndWaitsForAKey) {
   EXPECT_EQ(v.Row(4), " hello new user");
   EXPECT_EQ(v.Row(25), " Hit any key to continue...");
   EXPECT_GE(v.tp.clock.Elapsed(), 20);   // no key: a menu's 20 s
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer prints a file's first line on row 1, where the transmit times
+// stand from column 52; every other line must fit the 80 columns.
+TEST(HelpFiles, FirstLineClearsTheTimeIndicatorsAndAllLinesFit) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(VEMO_SOURCE_DIR) / "stationdir";
+  int files = 0;
+  for (const char* sub : {"SYSTEM", "README"}) {
+    for (const auto& entry : fs::directory_iterator(dir / sub)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext != ".sys" && ext != ".TXT") continue;
+      ++files;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int n = 1; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        EXPECT_LE(line.size(), n == 1 ? 50u : 80u) << entry.path().filename() << " line " << n;
+      }
+    }
+  }
+  EXPECT_GE(files, 8);
 }
 
 }  // namespace
