@@ -102,7 +102,9 @@ void ApplyBackupLines(Station& st, const std::vector<std::string>& lines, char m
   bool load = mode != 'A' || t.StationCount < 1 || t.LatestCount < 1;
 
   if (load) {
-    for (int i = 1; i <= std::clamp(t.LatestCount, 0, kPosSlots - 1); ++i) t.HeaderList[i] = " ";
+    // A backup keeps no raw headers: reloaded entries get a blank one, at the record width.
+    for (int i = 1; i <= std::clamp(t.LatestCount, 0, kPosSlots - 1); ++i)
+      t.HeaderList[i] = text::Spaces(kRecordWidth);
     for (int i = 1; i < kPosSlots; ++i) {
       t.LatestList[i].clear();
       t.PosList[i].clear();
@@ -135,7 +137,7 @@ void ApplyBackupLines(Station& st, const std::vector<std::string>& lines, char m
       if (t.LatestCount >= kMaxStations) continue;
       int slot = ++t.LatestCount;
       t.LatestList[slot] = text::Pad(rest, kLatestWidth);
-      t.HeaderList[slot] = " ";
+      t.HeaderList[slot] = text::Spaces(kRecordWidth);
       if (slot == 1 && text::Left(t.LatestList[1], 9) == text::Left(text::Pad(t.LatestList[0], 9), 9)) {
         t.LatestList[1].clear();
         t.LatestCount = 0;
