@@ -41,6 +41,7 @@ TEST(ListScreens, StationsHeardMeanwhileAreNotDrawnOverThem) {
       {"{F1}H", "HELP", true}, {"{F1}H", "HELP", false},
       {"{F1}Fstart{Enter}{Wait 1}Q", "OTHR", false},  // a README file read to its end
       {"Q{Wait 1}{Enter}", "OTHR", false},  // back from the quit screen
+      {"{Alt-S}W{Wait 1}{Enter}", "OTHR", false},  // the digipeater text of SETUP
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + (c.secondPage ? " two pages" : " one page"));
