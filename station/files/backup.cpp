@@ -150,6 +150,7 @@ void BackupListScreen(Station& st, char mode) {
 
 bool QuitScreen(Station& st) {
   ClearScreen(st);
+  st.ui.screenName = "OTHR";   // stays up when the operator goes back
   pf::Screen& scr = st.pf.screen;
   int row = 2;
   for (const char* line :

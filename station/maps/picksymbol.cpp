@@ -81,6 +81,7 @@ char PickSymbol(Station& s, char current) {
 void SymbolChart(Station& s) {
   pf::Screen& sc = s.pf.screen;
   ClearScreen(s);
+  s.ui.screenName = "OTHR";   // a full-screen chart: no stations drawn on it
   MapGeometry(s);
   const double v = s.maps.v;
   sc.PrintAt(1, 1, "ASCII ORDER OF ");

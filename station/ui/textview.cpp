@@ -84,6 +84,8 @@ void ShowTextFile(Station& st, const std::string& name, TextDir dir) {
   pf::Screen& scr = st.pf.screen;
   int rows = st.core.textRows;
   ClearScreen(st);
+  // The map is gone from the screen; a caller's own screen name stays.
+  if (st.ui.screenName == "MAP") st.ui.screenName = "OTHR";
   scr.PrintAt(1, 1, "Loading " + file + "...");
   BlankRow(st, rows);
   scr.PrintAt(rows, 1,

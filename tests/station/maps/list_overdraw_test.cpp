@@ -40,6 +40,9 @@ TEST(ListScreens, StationsHeardMeanwhileAreNotDrawnOverThem) {
       {"L", "LSL", true},   {"L", "LSL", false}, {"P", "POSITS", false},
       {"{F1}H", "HELP", true}, {"{F1}H", "HELP", false},
       {"{F1}Fstart{Enter}{Wait 1}Q", "OTHR", false},  // a README file read to its end
+      {"Q{Wait 1}{Enter}", "OTHR", false},  // back from the quit screen
+      {"{Alt-S}W{Wait 1}{Enter}", "OTHR", false},  // the digipeater text of SETUP
+      {"{F1}S", "OTHR", false},  // the symbol chart
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + (c.secondPage ? " two pages" : " one page"));
