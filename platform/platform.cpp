@@ -68,6 +68,7 @@ void Platform::Idle(double maxSeconds) {
 }
 
 void Platform::Refresh() {
+  if (stopSignal && *stopSignal) quitRequested = true;
   if (!window) return;
   window->Present(screen);
   if (windowKeys) {

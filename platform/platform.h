@@ -2,6 +2,7 @@
 // files. Station and editor code reach the host only through this.
 #pragma once
 
+#include <csignal>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ struct Platform {
   Window* window = nullptr;  // none when headless
   bool quitRequested = false;  // the window was closed
   bool windowKeys = true;      // false: keys typed in the window are ignored (scripted run)
+  // Raised by the program's termination-signal handler; Refresh turns it
+  // into quitRequested, so a killed station still quits the normal way.
+  const volatile std::sig_atomic_t* stopSignal = nullptr;
 
   // Sleeps until a key or port data arrives, or `maxSeconds` pass. On the
   // virtual clock it moves time straight to the next key, the next line the

@@ -2,6 +2,7 @@
 // own switches ("/B", "/XXX"); the Linux options begin with "--" and set up
 // the platform (station directory, window or headless, clock, scripted keys,
 // port overrides) and what is written when a run stops.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -181,6 +182,21 @@ void WriteStopFiles(Station& st, const Options& o) {
   if (!o.txLog.empty()) WriteTxLog(st, o.txLog);
 }
 
+// Set by SIGTERM, SIGHUP or SIGINT: the station quits the normal way (TNC
+// restored, BAKS\BACKUP.BK written) at its next look at the platform. The
+// handler is reset after one signal, so a second one ends the program at once.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int) { gStopSignal = 1; }
+
+void CatchStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +210,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vemo: %s\n", error.c_str());
     return 1;
   }
+  host->pf().stopSignal = &gStopSignal;
+  CatchStopSignals();
   auto st = std::make_unique<Station>(host->pf());
   st->core.stopAtElapsed = o.runFor;
   st->core.stopWhenDrained = o.untilDrained;

@@ -257,6 +257,9 @@ bool MainLoopPass(Station& st) {
     }
   }
   IdleUntilWork(st);
+  // A close or stop signal taken in while idling is quit by the next pass,
+  // which writes the backup; it must not end the loop before that.
+  if (!c.ended && st.pf.quitRequested && !c.stopRequested) return true;
   return !c.ended && !StopDue(st);
 }
 

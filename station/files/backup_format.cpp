@@ -92,6 +92,11 @@ std::vector<std::string> BackupLines(const Station& st) {
   for (int i = 1; i <= std::min(latest, kHeardRows - 1); ++i)
     out.push_back(HeardRow(text::Pad(text::Left(t.LatestList[i], kHeardNameWidth), kHeardNameWidth),
                            t, i));
+  // A DOS end-of-file mark received in a packet would end the file at the
+  // reload and lose every line after it; it is kept as a blank.
+  for (std::string& line : out)
+    for (char& c : line)
+      if (c == '\x1a') c = ' ';
   return out;
 }
 

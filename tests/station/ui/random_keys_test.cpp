@@ -94,6 +94,9 @@ std::vector<std::string> Burst(std::mt19937& rng, const std::vector<std::string>
     // Only the quit above may quit, so a quit's default answers can be checked.
     if (out.back() == "Q" || out.back() == "q") out.back() = "W";
   }
+  // Typed names stay inside the test's station directory: no host paths.
+  for (std::string& k : out)
+    if (k == "/" || k == "\\") k = "-";
   return out;
 }
 
@@ -144,11 +147,15 @@ std::string DemoCapture() {
 }
 
 // A running demo station; the shell command of FILE D does nothing.
+// Without a configuration file the start-up runs the new-user setup on the
+// first keys.
 struct Demo {
   Rig rig{TemplateDir()};
-  explicit Demo(const std::string& capture) {
+  Demo(const std::string& capture, bool newUser, const std::vector<pf::ScriptEntry>& first) {
+    if (newUser) rig.tp.files.Remove("CFIG71.VEM");
     rig.Sim(1, capture);
     rig.tp.files.shellCommand = "true";
+    rig.tp.keys.Append(first);
     rig.StartUp();
   }
 };
@@ -171,12 +178,12 @@ std::string Describe(const Station& st) {
 
 // Plays `keys` on a station, burst by burst; returns what broke ("" when
 // nothing) and the keys of the current station run in `history`.
-std::string RunKeys(unsigned seed, int count, std::string& history) {
+std::string RunKeys(unsigned seed, int count, bool newUser, std::string& history) {
   std::mt19937 rng(seed);
   const std::vector<std::string> all = AllKeys();
   const std::string capture = DemoCapture();
   Watchdog dog(20);
-  auto demo = std::make_unique<Demo>(capture);
+  std::unique_ptr<Demo> demo;
   history.clear();
   int sent = 0;
   while (sent < count) {
@@ -189,8 +196,12 @@ std::string RunKeys(unsigned seed, int count, std::string& history) {
     }
     history += "|";
     dog.Beat(history);
+    if (!demo) {
+      demo = std::make_unique<Demo>(capture, newUser, script);
+    } else {
+      demo->rig.tp.keys.Append(script);
+    }
     Rig& rig = demo->rig;
-    rig.tp.keys.Append(script);
     // Every key is read within a few minutes of clock time (menus give up
     // after 20 s, prompts when the keys run out).
     bool ended = false;
@@ -210,7 +221,7 @@ std::string RunKeys(unsigned seed, int count, std::string& history) {
     if (!broke.empty()) return broke;
     if (rig.st.core.ended) {
       if (!rig.tp.files.Exists("BAKS\\BACKUP.BK")) return "quit without BAKS\\BACKUP.BK";
-      demo = std::make_unique<Demo>(capture);
+      demo.reset();
       history.clear();
     }
   }
@@ -226,7 +237,15 @@ TEST(RandomKeys, StationSurvivesAFixedSeed) {
   unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261220);
   int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 3000));
   std::string history;
-  std::string broke = RunKeys(seed, count, history);
+  std::string broke = RunKeys(seed, count, false, history);
+  EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
+}
+
+TEST(RandomKeys, NewUserSetupSurvivesAFixedSeed) {
+  unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261221);
+  int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
+  std::string history;
+  std::string broke = RunKeys(seed, count, true, history);
   EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
 }
 
