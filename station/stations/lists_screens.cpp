@@ -21,6 +21,12 @@ void ListFrame(Station& s, const std::string& name, int colour, int titleCol,
   if (Rows(s) == 43) scr.Box(0, 0, 639, static_cast<int>(22.5 * h), colour);
 }
 
+// The 43-row outline again once the rows are printed: a printed row covers
+// its cells' pixels, which took the outline's sides and foot away.
+void ListOutline(Station& s, int colour) {
+  if (Rows(s) == 43) s.pf.screen.Box(0, 0, 639, static_cast<int>(22.5 * CellH(s)), colour);
+}
+
 void Headings(Station& s, const std::string& headings, const std::string& rule) {
   Put(s, 4, 1, headings, 15);
   Put(s, 5, 1, rule, 7);
@@ -132,6 +138,7 @@ void ShowLatest(Station& s) {
     }
   }
   if (bottom == t.LatestCount && row <= Rows(s)) Put(s, row, 1, text::Spaces(80));
+  ListOutline(s, 2);
   PlaceMarker(s);
 }
 
@@ -165,6 +172,7 @@ void ShowHeard(Station& s) {
     for (int c = last; c >= first; --c) line += HeardCell(t.HeardTable[c][i]);
     Put(s, row, 1, text::Pad(line, 80));
   }
+  ListOutline(s, 4);
   PlaceMarker(s);
 }
 
@@ -177,6 +185,7 @@ void ShowDigipeaters(Station& s) {
     int row = 6;
     for (int i = s.ui.dxMailTop; i <= bottom; ++i, ++row)
       Put(s, row, 1, text::RTrim(text::Left(t.HeaderList[i], 80)));
+    ListOutline(s, 6);
     return;
   }
   ListFrame(s, "LSD", 6, 5, " DIGIPEATERS USED (raw packet headers) ");
@@ -197,6 +206,7 @@ void ShowDigipeaters(Station& s) {
   TransmitFlagsLine(s);
   s.ui.dxMailTop = s.ui.latestTop;
   s.ui.dxMailCount = t.LatestCount;
+  ListOutline(s, 6);
   PlaceMarker(s);
 }
 
@@ -209,6 +219,7 @@ void ShowPositions(Station& s) {
   for (int i = s.ui.positsTop; i <= bottom; ++i, ++row)
     Put(s, row, 1, PositsRow(s, i), PositsRowColour(t.PosList[i]));
   if (bottom == t.StationCount) Put(s, row, 1, text::Spaces(80));
+  ListOutline(s, FinePosFilter(s) ? 1 : 3);
   PositsFooter(s);
   PlaceMarker(s);
 }
@@ -226,6 +237,7 @@ void ShowSelected(Station& s, const std::string& filter) {
     if (!SymbolPassesFilter(text::At(rec, kColSymbol), filter)) continue;
     Put(s, row++, 1, PositsRow(s, i), PositsRowColour(rec));
   }
+  ListOutline(s, FinePosFilter(s) ? 1 : 3);
   NoticeLine(s, " Just the selected station or object types are shown...", 14);
 }
 
@@ -268,6 +280,7 @@ void AllList(Station& s, bool header) {
       Put(s, row, 1, text::Pad(text::Left(t.BeaconTextList[i], 80), 80));
     Put(s, row, 1, text::Spaces(80));
   }
+  ListOutline(s, 12);
   s.core.traceLabel = "Finished AllList";
 }
 

@@ -56,11 +56,15 @@ TEST(ListScreens, StationsHeardMeanwhileAreNotDrawnOverThem) {
                                           rig.tp.keys.SecondsUntilKey() <= 0; }, 8));
     const int h = rig.st.core.cellHeight;
     // Rows 2 to 5: the title band and headings (the help page's first lines).
-    const std::vector<int> before = Pixels(rig, h + 1, 5 * h - 1);
+    // Rows 2 to 5 (title band and headings) of a list, whose entries are
+    // refreshed in place; rows 2 to 22 of the static pages.
+    const bool list = c.screen[0] == 'L' || c.screen[0] == 'P';
+    const int last = (list ? 5 : 22) * h - 1;
+    const std::vector<int> before = Pixels(rig, h + 1, last);
     rig.RunFor(40);
     ASSERT_GE(rig.st.tables.StationCount, 10) << "the reports were taken";
     EXPECT_EQ(rig.st.ui.screenName, c.screen);
-    EXPECT_TRUE(Pixels(rig, h + 1, 5 * h - 1) == before) << "something was drawn over the screen";
+    EXPECT_TRUE(Pixels(rig, h + 1, last) == before) << "something was drawn over the screen";
   }
 }
 

@@ -209,3 +209,30 @@ TEST_F(ListsTest, FullLengthLatestRowsTakeTwoRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListsTest, TallScreenOutlineSurvivesTheRows) {
+  st.core.textRows = 43;
+  st.core.cellHeight = 8;
+  st.pf.screen.SetTextRows(43);
+  FillLatest(20);
+  FillPosits(20);
+  for (int k = 1; k <= 20; ++k) st.tables.BeaconTextList[k] = text::Pad("K1BCN     201200 text", 120);
+  st.tables.BeaconTextCount = 20;
+  struct Case {
+    const char* key;
+    int colour;
+  };
+  const Case cases[] = {{"L", 2}, {"H", 4}, {"D", 6}, {"P", 3}, {"A", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Key(c.key);
+    const int y = 10 * 8 + 3;   // inside printed row 11
+    EXPECT_EQ(st.pf.screen.Point(0, y), c.colour) << "left side";
+    EXPECT_EQ(st.pf.screen.Point(639, y), c.colour) << "right side";
+    EXPECT_EQ(st.pf.screen.Point(320, 180), c.colour) << "foot, under the blank row after the last entry";
+  }
+}
+
+}  // namespace
