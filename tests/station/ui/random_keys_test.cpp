@@ -157,9 +157,20 @@ struct Demo {
   }
   Rig rig;
   Demo(const std::string& capture, bool newUser, bool smallAdapter,
-       const std::vector<pf::ScriptEntry>& first)
+       const std::vector<pf::ScriptEntry>& first, bool gps = false)
       : rig(Options(smallAdapter)) {
     if (newUser) rig.tp.files.Remove("CFIG71.VEM");
+    if (gps) {  // a GPS on COM2 sending a fix every two seconds
+      std::vector<std::string> cfig;
+      rig.tp.files.ReadLines("CFIG71.VEM", cfig);
+      cfig[10] = "-1,\"COM2:\"";
+      rig.Write("CFIG71.VEM", cfig);
+      std::string nmea;
+      for (int t = 1; t < 4000; t += 2)
+        nmea += std::to_string(t) + " $GPRMC,120000,A,3957.00,N,08300.00,W,0.0,0.0,201226,,*00\n" +
+                std::to_string(t) + " $GPGGA,120000,3957.00,N,08300.00,W,1,05,1.0,250,M,,,,*00\n";
+      rig.Sim(2, nmea);
+    }
     rig.Sim(1, capture);
     rig.tp.files.shellCommand = "true";
     rig.tp.keys.Append(first);
@@ -185,7 +196,8 @@ std::string Describe(const Station& st) {
 
 // Plays `keys` on a station, burst by burst; returns what broke ("" when
 // nothing) and the keys of the current station run in `history`.
-std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, std::string& history) {
+std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, std::string& history,
+                    bool gps = false) {
   std::mt19937 rng(seed);
   const std::vector<std::string> all = AllKeys();
   const std::string capture = DemoCapture();
@@ -204,7 +216,7 @@ std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, s
     history += "|";
     dog.Beat(history);
     if (!demo) {
-      demo = std::make_unique<Demo>(capture, newUser, smallAdapter, script);
+      demo = std::make_unique<Demo>(capture, newUser, smallAdapter, script, gps);
     } else {
       demo->rig.tp.keys.Append(script);
     }
@@ -265,6 +277,18 @@ TEST(RandomKeys, SmallAdapterSurvivesAFixedSeed) {
   int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
   std::string history;
   std::string broke = RunKeys(seed, count, false, true, history);
+  EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomKeys, GpsOnTheAuxiliaryPortSurvivesAFixedSeed) {
+  unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261223);
+  int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
+  std::string history;
+  std::string broke = RunKeys(seed, count, false, false, history, true);
   EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
 }
 
