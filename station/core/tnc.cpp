@@ -460,6 +460,8 @@ void AuxTerminal(Station& st) {
       continue;
     }
     if (!st.pf.keys.KeyWaiting()) {
+      // A scripted run whose keys are used up can never type Esc.
+      if (st.pf.window == nullptr && st.pf.keys.SecondsUntilKey() < 0) break;
       st.pf.Refresh();
       st.pf.Idle(0.05);
       continue;

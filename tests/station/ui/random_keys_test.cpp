@@ -150,8 +150,15 @@ std::string DemoCapture() {
 // Without a configuration file the start-up runs the new-user setup on the
 // first keys.
 struct Demo {
-  Rig rig{TemplateDir()};
-  Demo(const std::string& capture, bool newUser, const std::vector<pf::ScriptEntry>& first) {
+  static TestPlatformOptions Options(bool smallAdapter) {
+    TestPlatformOptions o = TemplateDir();
+    if (smallAdapter) o.caps = {false, true, false, false};  // 640x200, 25 rows, one page
+    return o;
+  }
+  Rig rig;
+  Demo(const std::string& capture, bool newUser, bool smallAdapter,
+       const std::vector<pf::ScriptEntry>& first)
+      : rig(Options(smallAdapter)) {
     if (newUser) rig.tp.files.Remove("CFIG71.VEM");
     rig.Sim(1, capture);
     rig.tp.files.shellCommand = "true";
@@ -178,7 +185,7 @@ std::string Describe(const Station& st) {
 
 // Plays `keys` on a station, burst by burst; returns what broke ("" when
 // nothing) and the keys of the current station run in `history`.
-std::string RunKeys(unsigned seed, int count, bool newUser, std::string& history) {
+std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, std::string& history) {
   std::mt19937 rng(seed);
   const std::vector<std::string> all = AllKeys();
   const std::string capture = DemoCapture();
@@ -197,7 +204,7 @@ std::string RunKeys(unsigned seed, int count, bool newUser, std::string& history
     history += "|";
     dog.Beat(history);
     if (!demo) {
-      demo = std::make_unique<Demo>(capture, newUser, script);
+      demo = std::make_unique<Demo>(capture, newUser, smallAdapter, script);
     } else {
       demo->rig.tp.keys.Append(script);
     }
@@ -237,7 +244,7 @@ TEST(RandomKeys, StationSurvivesAFixedSeed) {
   unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261220);
   int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 3000));
   std::string history;
-  std::string broke = RunKeys(seed, count, false, history);
+  std::string broke = RunKeys(seed, count, false, false, history);
   EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
 }
 
@@ -245,7 +252,19 @@ TEST(RandomKeys, NewUserSetupSurvivesAFixedSeed) {
   unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261221);
   int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
   std::string history;
-  std::string broke = RunKeys(seed, count, true, history);
+  std::string broke = RunKeys(seed, count, true, false, history);
+  EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomKeys, SmallAdapterSurvivesAFixedSeed) {
+  unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261222);
+  int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
+  std::string history;
+  std::string broke = RunKeys(seed, count, false, true, history);
   EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
 }
 
