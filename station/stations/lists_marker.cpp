@@ -168,8 +168,12 @@ void EchoListRow(Station& s, const std::string& textIn, const std::string& tag, 
   }
   if (have) {
     const int row = index - top + 6;
-    if (row > 0 && row < 23 && row < 24 - MessageLineCount(s))
+    if (row > 0 && row < 23 && row < 24 - MessageLineCount(s)) {
       Put(s, row, 1, text::Pad(text::Left(textIn, 80), 80), colour);
+      // The printed row covered the selection marker standing on it.
+      const auto& m = s.ui.marker;
+      if (m.drawn) s.pf.screen.Circle(m.drawnX, m.drawnY, 4, 14);
+    }
     return;
   }
   if (s.ui.screenName != "VIEW") {

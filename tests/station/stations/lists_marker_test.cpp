@@ -106,6 +106,19 @@ TEST_F(ListsTest, EchoReplacesAVisibleRowOrUsesTheNoticeLine) {
   EXPECT_EQ(Row(24), before) << "a row off the page shows nothing";
 }
 
+TEST_F(ListsTest, EchoOfTheSelectedRowKeepsTheMarker) {
+  FillPosits(20);
+  Key("P");
+  for (int i = 0; i < 4; ++i) Key(ExtendedKey(scan::Down));   // selects slot 3, row 9
+  ASSERT_EQ(MarkedEntry(st, 0), 3);
+  const int y = static_cast<int>(8.5 * 14);
+  ASSERT_EQ(st.pf.screen.Point(131 + 4, y), 14);
+  st.tables.CurrentIndex = 3;
+  EchoListRow(st, text::Pad(PosCall(3) + "201201 @201201/3901.00N/07700.00W>moved", 80), " Pos",
+              st.ui.positsTop);
+  EXPECT_EQ(st.pf.screen.Point(131 + 4, y), 14) << "the marker is still seen on the new row";
+}
+
 TEST_F(ListsTest, DetailsBlockOfAStation) {
   FillLatest(3);
   FillPosits(2);
