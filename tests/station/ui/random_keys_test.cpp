@@ -185,6 +185,25 @@ int Left(pf::ScriptKeyboard& keys) {
   return n;
 }
 
+// What keys may change beyond the reception tables: the own station's
+// records, beacon texts, message counts, the list page windows.
+std::string CheckKeyInvariants(const Station& st) {
+  std::string broke = CheckReceptionInvariants(st);
+  if (!broke.empty()) return broke;
+  const StationTables& t = st.tables;
+  if (t.LatestList[0].size() != size_t(kLatestWidth)) return "own LATEST record width";
+  if (t.BeaconTextCount < 0 || t.BeaconTextCount >= kPosSlots) return "BeaconTextCount";
+  for (int i = 1; i <= t.BeaconTextCount; ++i)
+    if (t.BeaconTextList[i].size() != size_t(kLatestWidth)) return "BeaconTextList width at " + std::to_string(i);
+  const MessageState& m = st.msg;
+  if (m.outCount < 0 || m.outCount > MessageState::kMaxOutgoing) return "outCount";
+  if (m.inCount < 0 || m.inCount + m.outCount > MessageState::kMaxMessages) return "inCount";
+  if (m.mailRow < 0 || m.mailRow > MessageState::kMailRows) return "mailRow";
+  if (st.ui.latestTop < 0 || st.ui.positsTop < 0 || st.ui.beaconTop < 0) return "list page window";
+  if (st.core.textRows != 25 && st.core.textRows != 43) return "textRows";
+  return {};
+}
+
 // The indexes and counts, for a failure report.
 std::string Describe(const Station& st) {
   const StationTables& t = st.tables;
@@ -229,14 +248,14 @@ std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, s
         [&] {
           dog.Beat(history);
           ended = rig.st.core.ended;
-          broke = CheckReceptionInvariants(rig.st);
+          broke = CheckKeyInvariants(rig.st);
           return ended || !broke.empty() || rig.tp.keys.Exhausted();
         },
         600);
     if (!broke.empty()) return broke + " " + Describe(rig.st) + ", keys left " + std::to_string(Left(rig.tp.keys));
     if (!ended && !rig.tp.keys.Exhausted()) return "keys not read";
     rig.RunFor(2);  // a little reception after the keys
-    broke = CheckReceptionInvariants(rig.st);
+    broke = CheckKeyInvariants(rig.st);
     if (!broke.empty()) return broke;
     if (rig.st.core.ended) {
       if (!rig.tp.files.Exists("BAKS\\BACKUP.BK")) return "quit without BAKS\\BACKUP.BK";
