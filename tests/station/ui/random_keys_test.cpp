@@ -139,6 +139,26 @@ class Watchdog {
   std::thread thread_;
 };
 
+// Far more stations than the lists hold, positions, objects and statuses,
+// arriving fast, so the keys meet full lists and their overflow.
+std::string CrowdCapture() {
+  std::string cap;
+  for (int i = 0; i < 20000; ++i) {
+    const int n = i % 150;
+    const std::string call = "N" + std::to_string(n % 10) + "Q" + std::string(1, char('A' + n / 10 % 26)) +
+                             std::string(1, char('A' + n % 26));
+    const double t = 1 + i * 0.05;
+    char pos[64];
+    std::snprintf(pos, sizeof pos, "!%02d%05.2fN/%03d%05.2fW>", 39 + n % 3, (n * 7) % 60 + 0.5, 82 + n % 3,
+                  (n * 11 + i) % 60 + 0.25);
+    std::string info = i % 5 == 0 ? ">status " + std::to_string(i)
+                       : i % 7 == 0 ? ";OBJ" + std::to_string(n % 20) + "     *201200z3957.00N/08300.00W-obj"
+                                    : std::string(pos) + "moving " + std::to_string(i);
+    cap += std::to_string(t) + " " + call + ">APRS,WIDE2-1:" + info + "\n";
+  }
+  return cap;
+}
+
 std::string DemoCapture() {
   std::ifstream in(std::string(VEMO_SOURCE_DIR) + "/stationdir/SYSTEM/DEMO.CAP");
   std::stringstream ss;
@@ -216,10 +236,10 @@ std::string Describe(const Station& st) {
 // Plays `keys` on a station, burst by burst; returns what broke ("" when
 // nothing) and the keys of the current station run in `history`.
 std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, std::string& history,
-                    bool gps = false) {
+                    bool gps = false, bool crowd = false) {
   std::mt19937 rng(seed);
   const std::vector<std::string> all = AllKeys();
-  const std::string capture = DemoCapture();
+  const std::string capture = crowd ? CrowdCapture() : DemoCapture();
   Watchdog dog(20);
   std::unique_ptr<Demo> demo;
   history.clear();
@@ -308,6 +328,18 @@ TEST(RandomKeys, GpsOnTheAuxiliaryPortSurvivesAFixedSeed) {
   int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
   std::string history;
   std::string broke = RunKeys(seed, count, false, false, history, true);
+  EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomKeys, FullListsSurviveAFixedSeed) {
+  unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261224);
+  int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
+  std::string history;
+  std::string broke = RunKeys(seed, count, false, false, history, false, true);
   EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
 }
 
