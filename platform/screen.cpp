@@ -47,6 +47,13 @@ bool Screen::SetMode(GraphicsMode mode) {
   height_ = mode == GraphicsMode::k640x350x16 ? 350 : 200;
   rows_ = 25;
   drawPage_ = visiblePage_ = 0;
+  ResetPicture();
+  return true;
+}
+
+// Both pages blank, the power-on palette, the text cursor home: what the PC
+// gives after any mode or text-layout change.
+void Screen::ResetPicture() {
   for (Page& p : pages_) {
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
     std::fill(p.cells.begin(), p.cells.end(), TextCell{});
@@ -54,7 +61,6 @@ bool Screen::SetMode(GraphicsMode mode) {
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   curRow_ = curCol_ = 1;
   ++generation_;
-  return true;
 }
 
 bool Screen::SetTextRows(int rows) {
@@ -67,15 +73,7 @@ bool Screen::SetTextRows(int rows) {
   } else {
     return false;
   }
-  // As on the PC, a new text layout starts from a blank picture with the
-  // power-on palette.
-  for (Page& p : pages_) {
-    std::fill(p.pixels.begin(), p.pixels.end(), 0);
-    std::fill(p.cells.begin(), p.cells.end(), TextCell{});
-  }
-  std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
-  curRow_ = curCol_ = 1;
-  ++generation_;
+  ResetPicture();
   return true;
 }
 

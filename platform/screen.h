@@ -97,6 +97,7 @@ class Screen {
   std::array<uint8_t, 3> PaletteRgb(int index) const;
 
  private:
+  void ResetPicture();
   struct Page {
     std::vector<uint8_t> pixels;       // 640 x 350 palette indexes
     std::vector<TextCell> cells;       // 80 x 43
