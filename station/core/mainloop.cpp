@@ -287,6 +287,18 @@ bool QuitStation(Station& st, bool confirmed) {
   }
   RestoreTnc(st);
   SaveBackup(st, "BACKUP.BK");
+  if (st.files.lastSaveFailed && !confirmed) {
+    // The working picture would be lost with the program: let the operator
+    // free the disk or make the folder and come back, rather than end silently.
+    st.pf.screen.PrintAt(c.textRows - 2, 2,
+                         "Backup NOT saved!  Q quits anyway, any other key returns to VEMO  ");
+    std::string key = text::Upper(WaitKey(st));
+    if (!key.empty() && key != "Q") {
+      InitTnc(st);
+      ResumedProcessing(st);
+      return false;
+    }
+  }
   c.ended = true;
   return true;
 }

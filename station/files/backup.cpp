@@ -43,10 +43,12 @@ bool SaveBackup(Station& st, const std::string& defaultName) {
   if (name != "NONE.BK") st.pf.screen.PrintAt(rows - 1, 2, "SAVING " + name);
   std::string path = BackupPath(name);
   bool written = false;
+  st.files.lastSaveFailed = false;
   if (path != "BAKS\\NONE.BK") {
     st.core.fileScratch = path;
     if (!NamesOwnPlace(name) && !st.pf.files.IsDir("BAKS")) {
       RecoverableError(st, err::kPathNotFound);
+      st.files.lastSaveFailed = true;
       return false;
     }
     if (!st.pf.files.WriteLines(path, BackupLines(st))) {
@@ -55,6 +57,7 @@ bool SaveBackup(Station& st, const std::string& defaultName) {
                  12);
       Beep(st, 800, 3);
       Beep(st, 400, 3);
+      st.files.lastSaveFailed = true;
       return false;
     }
     written = true;

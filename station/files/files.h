@@ -17,6 +17,7 @@ struct FilesState {
                                   // by a reload (-1: not off); back on 9999 s later
   int fadeWasOn = 0;              // the fade setting before that reload, restored then
   static constexpr float kFadeOffSeconds = 9999;
+  bool lastSaveFailed = false;    // the last SaveBackup meant to write a file and could not
 
   /* Track history and beacon log */
   bool saveRequested = false;     // a named backup asked for one track-history and one beacon-log save

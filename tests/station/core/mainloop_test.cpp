@@ -175,6 +175,29 @@ TEST(Quit, AnyKeyButQReturnsAndQRestoresAndSaves) {
   EXPECT_TRUE(rig.tp.files.Exists("BAKS\\BACKUP.BK"));
 }
 
+TEST(Quit, ABackupTheDiskRefusedOffersToGoBack) {
+  Rig rig(TemplateDir());
+  rig.Sim(1);
+  rig.StartUp();
+  rig.tp.files.failWrites = 1;
+  rig.tp.Keys("Q{Enter}{Enter}x");
+  EXPECT_FALSE(QuitStation(rig.st));
+  EXPECT_FALSE(rig.st.core.ended);
+  EXPECT_TRUE(rig.ScreenHas("VEMO HAS RESUMED PROCESSING"));
+  EXPECT_FALSE(rig.tp.files.Exists("BAKS\\BACKUP.BK"));
+  rig.tp.Keys("Q{Enter}{Enter}");  // the disk has room again
+  EXPECT_TRUE(QuitStation(rig.st));
+  EXPECT_TRUE(rig.tp.files.Exists("BAKS\\BACKUP.BK"));
+  // Q on the refusal ends the program all the same.
+  Rig other(TemplateDir());
+  other.Sim(1);
+  other.StartUp();
+  other.tp.files.failWrites = 1;
+  other.tp.Keys("Q{Enter}{Enter}Q");
+  EXPECT_TRUE(QuitStation(other.st));
+  EXPECT_TRUE(other.st.core.ended);
+}
+
 TEST(Quit, MissingRestoreFileStillRestoresTheFixedCommands) {
   Rig rig(TemplateDir());
   pf::SimTncPort& tnc = rig.Sim(1);
