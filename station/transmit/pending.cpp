@@ -6,14 +6,6 @@ void TransmitTick(Station&) {}
 void NetCycle(Station&) {}
 void ChannelLoadMeter(Station&) {}
 void MeteorDuties(Station&) {}
-void ClearGameCounters(Station&) {}
-void PosCommands(Station&) {}
-void MoveHooked(Station&) {}
-void ToggleNetControl(Station&) {}
-void AddObject(Station&) {}
-void OwnPositionEntry(Station&) {}
-void OwnPositionObject(Station&, char) {}
-void MakeFadePoint(Station&, const std::string&) {}
 void EnterBeaconText(Station&) {}
 void UnprotoViaPrompt(Station&) {}
 void DigipathSelect(Station&) {}
@@ -22,3 +14,8 @@ void ManualTransmit(Station&, char) {}
 void SendCw(Station&, const std::string&) {}
 void PathCheck(Station&) {}
 void SendPendingQuery(Station&) {}
+
+bool TransmitAllowed(Station& st, bool manual) {
+  if (st.tx.qrtFlag != 0 || TncPort(st) == nullptr) return false;
+  return manual || st.tx.txEnabled != 0;
+}

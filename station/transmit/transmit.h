@@ -61,3 +61,8 @@ void ManualTransmit(Station& st, char which);  // XMT A, B, U, M, P, O
 void SendCw(Station& st, const std::string& text);  // Morse on the speaker
 void PathCheck(Station& st);                   // before a transmission: warns about the path
 void SendPendingQuery(Station& st);            // a query waiting to go out (status row)
+
+// The one gate every transmission passes (own reports, objects, messages,
+// acknowledgements, queries): false under QRT, without a TNC port, or while
+// automatic transmitting is off unless `manual` (the operator asked).
+bool TransmitAllowed(Station& st, bool manual = false);

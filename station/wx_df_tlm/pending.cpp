@@ -1,4 +1,5 @@
 // Weather station and DF unit reads: not built yet; these do nothing.
+#include "station/reception/reception.h"
 #include "station/station.h"
 
 void ReadWxStation(Station&) {}
@@ -18,6 +19,6 @@ void EnterWx(Station&) {}
 void EnterDfBearing(Station&) {}
 void EnterHeading(Station&) {}
 void EnterPhg(Station&) {}
-void ShowTelemetry(Station&, bool) {}
 int WeatherAlarmTest(Station&, const std::string&) { return 0; }
 void WeatherLine(Station&, int) {}
+void RemoteWeather(Station&, const std::string&, int, std::string&) {}

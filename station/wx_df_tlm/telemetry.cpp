@@ -1,0 +1,4 @@
+// Telemetry screen: not built yet.
+#include "station/station.h"
+
+void ShowTelemetry(Station&, bool) {}
