@@ -11,6 +11,8 @@
 //   COM3 = tcp:localhost:8001         a TCP connection (serial server, TNC)
 //   COM3 = kiss:/dev/ttyUSB1          a KISS TNC (or kiss:tcp:HOST:PORT), shown
 //                                     to the station as a TAPR-style TNC
+//   COM2 = gpsd:localhost:2947        a GPS through gpsd (see serial_gpsd.h);
+//                                     "gpsd:" alone is localhost:2947
 //   COM4 = none                       absent
 // COM names are taken in any case, blanks around "=" are optional. Blank lines
 // and lines starting with "#" are ignored, as is the rest of a line from a "#"

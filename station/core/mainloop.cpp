@@ -111,7 +111,7 @@ void IdleUntilWork(Station& st) {
   double until = st.core.nextHousekeeping - Now(st);
   if (std::fabs(Now(st) - st.core.nextHousekeeping) > kHousekeepingGap) until = 0;
   double wait = std::clamp(until + kHousekeepingGap, 0.001, 1.0);
-  if (st.core.deferred.stamp != 0) wait = std::min(wait, 0.25);
+  if (st.core.deferred.stamp != 0 || st.gps.pendingStation >= 0) wait = std::min(wait, 0.25);
   // A cursor readout skipped while keys came fast is caught up soon after they stop.
   if (st.ui.readoutPending || st.maps.readoutPending) wait = std::min(wait, 0.05);
   if (st.core.stopAtElapsed >= 0) {
@@ -232,6 +232,7 @@ bool MainLoopPass(Station& st) {
   float now = Now(st);
   if (std::fabs(now - c.nextHousekeeping) > kHousekeepingGap) Housekeeping(st);
   if (c.deferred.stamp != 0 && Now(st) - c.deferred.stamp > 2.3f) ApplyDeferredUpdate(st);
+  CommitPendingGps(st);
   ReceiveStep(st);
   if (c.ended || StopDue(st)) return !c.ended && !c.stopRequested;
   c.workLine.clear();
