@@ -33,6 +33,12 @@ bool GpsdPort::Open(int baud) {
 }
 
 void GpsdPort::Pull() {
+  if (link_->Reconnects() != reconnects_) {
+    // A new connection: what was left of a line belongs to the old one.
+    reconnects_ = link_->Reconnects();
+    partial_.clear();
+    skipping_ = false;
+  }
   if (link_->Waiting() <= 0) return;
   std::string data = link_->Read();
   for (char c : data) {

@@ -57,6 +57,7 @@ class GpsdPort : public SerialPort {
   bool skipping_ = false; // inside an over-long line
   std::size_t seen_ = 0;  // characters waiting when SecondsUntilData() last looked
   long watches_ = 0;
+  int reconnects_ = 0;    // the link's reconnections already seen
 };
 
 }  // namespace pf

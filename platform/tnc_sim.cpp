@@ -156,6 +156,9 @@ bool SimTncPort::Open(int baud) {
   open_ = true;
   player_.Start();  // only the first opening starts the capture's time
   gps_.Start();
+  // Behind the shared-port switch the port opens the way a host port does,
+  // with DTR and RTS raised: the TNC is connected until the station drops DTR.
+  if (hasGps_ && !spm_) dtr_ = rts_ = true;
   return true;
 }
 

@@ -64,7 +64,9 @@ void DeviceSteps(Station& st) {
   const StationConfig& c = st.config;
   pf::SerialPort* aux = AuxPort(st);
   float now = Now(st);
-  if (c.gpsAuxFlag != 0 && aux && DevicesOn(st) && aux->Waiting() > 40 &&
+  // Characters already gathered from the port count as waiting.
+  auto auxWaiting = [&] { return aux->Waiting() + static_cast<int>(st.core.auxAssembly.size()); };
+  if (c.gpsAuxFlag != 0 && aux && DevicesOn(st) && auxWaiting() > 40 &&
       std::fabs(now - st.gps.lastGpsRead) > c.devicePeriod) {
     StatusBox(st, " Getting NMEA fix... ", 10);
     while (aux->Waiting() > 500) aux->Read(250);
@@ -72,7 +74,7 @@ void DeviceSteps(Station& st) {
     while (true) {
       std::string line = ReadAuxLine(st, 1);
       if (DecodeNmea(st, line)) break;
-      if (std::fabs(Now(st) - start) > 3 || aux->Waiting() < 40) break;
+      if (std::fabs(Now(st) - start) > 3 || auxWaiting() < 40) break;
     }
     st.gps.lastGpsRead = Now(st);
     Housekeeping(st);

@@ -120,7 +120,10 @@ void WriteStreetsSentences(Station& st, int slot) {
       // the southern or eastern hemisphere must not be mirrored).
       aux->Write("$GPGGA," + UtcTime(st) + "," + text::Cols(r, 26, 32) + "," + text::At(r, 33) + "," +
                  text::Cols(r, 35, 42) + "," + text::At(r, 43) + ",1,,," + alt + ",F,,,,\r\n");
-      if (text::At(r, 48) == '/' && text::At(r, 52) == '/') {
+      // Only a real course and speed (not "GGA/NUL" or "VTG/ERR") make a VTG.
+      auto digits = [](const std::string& f) { return f.find_first_not_of("0123456789") == std::string::npos; };
+      if (text::At(r, 48) == '/' && text::At(r, 52) == '/' && digits(text::Cols(r, 45, 47)) &&
+          digits(text::Cols(r, 49, 51))) {
         PlainWait(st, 0.2f);
         aux->Write("$GPVTG," + text::Cols(r, 45, 47) + ",T,,M," + text::Cols(r, 49, 51) + ",N,,K\r\n");
       }

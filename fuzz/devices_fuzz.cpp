@@ -1,0 +1,94 @@
+// Fuzz target: what the devices on the serial ports send. The first byte
+// chooses the device and its settings, the rest is split into lines at CR or
+// LF: NMEA sentences from the own GPS (the auxiliary port's reader, the
+// replay conversion and the GGA-body test of a received packet), with the
+// clock moving on between lines so pending fixes commit. After every line
+// the tables keep their shape and the own position stays a valid position.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/reception_invariants.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "station/station.h"
+
+namespace {
+
+struct FuzzPlatform {
+  explicit FuzzPlatform(const std::string& dir)
+      : clock(12 * 3600.0), keys(clock, {}), files(dir),
+        view{clock, screen, keys, speaker, ports, files} {}
+  pf::VirtualClock clock;
+  pf::Screen screen;
+  pf::ScriptKeyboard keys;
+  pf::RecordingSpeaker speaker;
+  pf::PortBank ports;
+  pf::Files files;
+  pf::Platform view;
+};
+
+FuzzPlatform& Host() {
+  static std::string dir = [] {
+    char tmpl[] = "/tmp/vemo-devfuzz-XXXXXX";
+    const char* d = ::mkdtemp(tmpl);
+    return std::string(d ? d : "/tmp");
+  }();
+  static FuzzPlatform host(dir);
+  return host;
+}
+
+// A position text the station could have written: digits, a point, a hemisphere.
+bool ValidPosition(const std::string& r) {
+  PosFix f = ParsePosition(r);
+  return f.lat >= -90 && f.lat <= 90 && f.lon >= -180 && f.lon <= 180;
+}
+
+void Fail(int line, const std::string& why) {
+  std::fprintf(stderr, "broken after line %d: %s\n", line, why.c_str());
+  std::abort();
+}
+
+void GpsLine(Station& st, const std::string& line, uint8_t modes) {
+  DecodeNmea(st, line);
+  ReplayNmeaLine(st, line);
+  std::string packet = "K8XYZ>APRS:" + line;
+  if (TestGgaBody(st, packet, 11)) ReceiveLine(st, packet);
+  if (modes & 0x10) ReceiveLine(st, "W8ABC>GPS:" + line);
+  static_cast<pf::VirtualClock&>(st.pf.clock).Advance((modes & 0x20) ? 2.5 : 0.3);
+  CommitPendingGps(st);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzPlatform& host = Host();
+  Station st(host.view);
+  st.tables.PosList[0] = text::Pad("N0VEM     201200 @201200/3957.00N/08300.00W-Own station", kRecordWidth);
+  st.tables.LatestList[0] = text::Pad("N0VEM     201200 NEW", kLatestWidth);
+  RefreshStamps(st);
+  uint8_t modes = size > 0 ? data[0] : 0;
+  st.gps.ggaFlag = (modes & 1) ? -1 : 0;
+  st.gps.timeSyncFlag = (modes & 2) ? -1 : 0;
+  st.tx.qrtFlag = (modes & 4) ? -1 : 0;
+  st.config.pcClockUtcFlag = (modes & 8) ? -1 : 0;
+  std::string line;
+  int lines = 0;
+  for (size_t pos = 1; pos <= size && lines < 300; ++pos) {
+    if (pos == size || data[pos] == '\r' || data[pos] == '\n') {
+      if (!line.empty()) {
+        ++lines;
+        GpsLine(st, line, modes);
+        std::string why = CheckReceptionInvariants(st);
+        if (!why.empty()) Fail(lines, why);
+        if (!ValidPosition(st.tables.PosList[0])) Fail(lines, "own position " + st.tables.PosList[0]);
+      }
+      line.clear();
+    } else {
+      line += static_cast<char>(data[pos]);
+    }
+  }
+  return 0;
+}
