@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/device_sim.h"
 #include "platform/serial_gpsd.h"
 #include "platform/serial_host.h"
 #include "platform/tnc_kiss.h"
@@ -57,6 +58,9 @@ std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::stri
   }
   if (lower.compare(0, 4, "sim:") == 0) {
     return SimTncPort::Make(s.substr(4), homeDir, clock, error);
+  }
+  if (lower.compare(0, 3, "wx:") == 0 || lower.compare(0, 3, "df:") == 0) {
+    return DeviceSimPort::Make(s.substr(3), homeDir, clock, error);
   }
   if (lower.compare(0, 5, "gpsd:") == 0 || lower == "gpsd") {
     std::string host, port;

@@ -13,6 +13,8 @@
 //                                     to the station as a TAPR-style TNC
 //   COM2 = gpsd:localhost:2947        a GPS through gpsd (see serial_gpsd.h);
 //                                     "gpsd:" alone is localhost:2947
+//   COM2 = wx:SYSTEM/WXDEMO.DAT       a weather-instrument or DF-unit stand-in
+//   COM2 = df:SYSTEM/DFDEMO.DAT@fast  playing a file (see device_sim.h)
 //   COM4 = none                       absent
 // COM names are taken in any case, blanks around "=" are optional. Blank lines
 // and lines starting with "#" are ignored, as is the rest of a line from a "#"

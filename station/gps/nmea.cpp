@@ -220,6 +220,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
       int row = st.core.textRows - 2;
       st.pf.screen.PrintAt(row, 1, text::Pad(" GGA DATA:  " + text::Mid(sentence, 8), 80));
     }
+    if (own) st.wx.vehicleHeading = 0;   // until the VTG says where we are heading
     time = TimeField(st, FieldAt(f, 1), own);
     position = LatLonField(FieldAt(f, 2), FieldAt(f, 3), FieldAt(f, 4), FieldAt(f, 5));
     const std::string& quality = FieldAt(f, 6);
@@ -255,6 +256,8 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
       std::string c = ThreeDigits(FieldAt(f, 1), 360);
       std::string s = ThreeDigits(FieldAt(f, units ? 5 : 3), 999);
       std::string cs = c.empty() || s.empty() ? "VTG/ERR" : c + "/" + s;
+      // A moving own vehicle: its course is the heading DF bearings are relative to.
+      if (own && !c.empty() && !s.empty() && s > "004") st.wx.vehicleHeading = static_cast<float>(text::Val(c));
       if (own && st.tx.qrtFlag != 0) cs = text::Left(cs, 4) + "QRT";
       text::SetMid(g.pendingRecord, 45, cs, 7);
       st.rx.gpsSecondLine = true;
@@ -271,6 +274,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
       std::string s = ThreeDigits(FieldAt(f, 7), 999);
       std::string c = ThreeDigits(FieldAt(f, 8), 360);
       course = c.empty() || s.empty() ? "NUL/NUL" : c + "/" + s;
+      if (own && !c.empty() && !s.empty() && s > "004") st.wx.vehicleHeading = static_cast<float>(text::Val(c));
       note = "/good RMC Fix";
     }
     LogNmea(st, key, original);
