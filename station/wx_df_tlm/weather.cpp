@@ -28,12 +28,12 @@ int Hex(char c) {
   return -1;
 }
 
-// Three characters for a temperature: "072", "-15", " -5".
-std::string TempText(long f) {
+// Three characters for a temperature: "072", "-15", and minus five as
+// " -5" (typed) or "-05" (the instrument's form).
+std::string TempText(long f, bool typed = true) {
   if (f >= 0) return text::ZeroPad(std::min(f, 999L), 3);
-  std::string digits = text::Right("000" + std::to_string(std::min(-f, 99L)), 2);
-  std::string t = "-" + digits;
-  if (t[1] == '0') t = " -" + t.substr(2);
+  std::string t = "-" + text::Right("000" + std::to_string(std::min(-f, 99L)), 2);
+  if (typed && t[1] == '0') t = " -" + t.substr(2);
   return t;
 }
 
@@ -63,7 +63,7 @@ std::string DecodeUiiReading(Station& st, const std::string& line) {
   long speed = digit(4) * 16 + digit(5);
   if (line[1] == '#') speed = static_cast<long>(speed / 1.6);
   long temp = digit(6) * 16 + digit(7) - 56;
-  std::string report = "_" + dirText + "/" + text::ZeroPad(speed, 3) + "/T" + TempText(temp);
+  std::string report = "_" + dirText + "/" + text::ZeroPad(speed, 3) + "/T" + TempText(temp, false);
   long counter = ((digit(12) * 16 + digit(13)) * 16 + digit(14)) * 16 + digit(15);
   int gauge = st.config.rainGaugeUnit;
   if (gauge == 99) {
@@ -350,7 +350,7 @@ void EnterWx(Station& st) {
   }
   a = ask("Barometric Pressure in tenths of Millibars (last 3 digits)");
   if (!a.empty()) {
-    long v = numeric(a) ? std::clamp(static_cast<long>(text::Val(a)), 0L, 999L) : 0;
+    long v = numeric(a) ? std::max(0L, static_cast<long>(text::Val(a))) % 1000 : 0;   // the last 3 digits
     more += "/B" + text::ZeroPad(v, 3);
   }
   more += rain;
