@@ -133,7 +133,7 @@ void EnterDfBearing(Station& st) {
       PromptBox(st);
       st.pf.screen.Print("Enter Quality (1 to 8) [8]? _");
       std::string k = TimedKey(st, 20);
-      if (k.empty()) k = "8";
+      if (k.empty() || k == "\r") k = "8";   // no key, or Enter: the default shown
       std::string nrq = (k.size() == 1 && k[0] >= '1' && k[0] <= '8') ? "90" + k : "000";
       text::SetAt(rec, kColSymbol, '\\');
       text::SetMid(rec, 52, "/" + b + "/" + nrq + "/BRG/QAL/", kRecordWidth - 51);
