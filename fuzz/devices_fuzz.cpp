@@ -2,8 +2,11 @@
 // chooses the device and its settings, the rest is split into lines at CR or
 // LF: NMEA sentences from the own GPS (the auxiliary port's reader, the
 // replay conversion and the GGA-body test of a received packet), with the
-// clock moving on between lines so pending fixes commit. After every line
-// the tables keep their shape and the own position stays a valid position.
+// clock moving on between lines so pending fixes commit; U-II weather
+// readings (the instrument reader, the weather line, the alarm test, remote
+// readings); DF unit output (both unit kinds), typed bearings and the DF
+// drawing of a record made from the line. After every line the tables keep
+// their shape and the own position stays a valid position.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -61,6 +64,51 @@ void GpsLine(Station& st, const std::string& line, uint8_t modes) {
   CommitPendingGps(st);
 }
 
+// The line as the unit's output on a port.
+class LinePort : public pf::SerialPort {
+ public:
+  bool Open(int) override { return true; }
+  void Close() override {}
+  bool IsOpen() const override { return true; }
+  int Waiting() override { return static_cast<int>(data.size()); }
+  std::string Read(int max = 1 << 20) override {
+    std::string out = data.substr(0, static_cast<size_t>(max));
+    data.erase(0, out.size());
+    return out;
+  }
+  void Write(const std::string&) override {}
+  void SetDtr(bool) override {}
+  void SetRts(bool) override {}
+  bool Dsr() override { return true; }
+  std::string data;
+};
+
+void WeatherLineIn(Station& st, const std::string& line) {
+  std::string report = DecodeUiiReading(st, line);
+  std::string rec = text::Pad(text::Left(st.tables.PosList[0], 43) + (report.empty() ? line : report), kRecordWidth);
+  rec.resize(kRecordWidth);
+  st.tables.PosList[1] = rec;
+  st.tables.StationCount = 1;
+  WeatherLine(st, 1);
+  WeatherAlarmTest(st, rec);
+  ReceiveLine(st, "WX8OH>APRS:*" + line);
+  ReceiveLine(st, "WX8OH>APRS:@201200z4000.00N/08300.00W_" + line);
+}
+
+void DfLineIn(Station& st, const std::string& line, uint8_t modes) {
+  st.config.dfFlag = (modes & 0x10) ? 99 : -1;
+  st.config.devicePeriod = static_cast<float>(1 + (modes & 7));
+  st.wx.vehicleHeading = static_cast<float>((modes & 0x20) ? 0 : 123);
+  LinePort port;
+  port.data = line + "\r\n";
+  std::string rec;
+  if (DfUnitFix(st, rec, 5, &port)) st.tables.PosList[0] = rec;
+  ConvertBearing(st, line);
+  std::string drawn = text::Pad(text::Left(st.tables.PosList[0], 43) + "\\" + line, kRecordWidth);
+  drawn.resize(kRecordWidth);
+  DrawDfBearing(st, drawn, 320, 175, 14);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -80,7 +128,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pos == size || data[pos] == '\r' || data[pos] == '\n') {
       if (!line.empty()) {
         ++lines;
-        GpsLine(st, line, modes);
+        switch (modes >> 6) {
+          case 0: GpsLine(st, line, modes); break;
+          case 1: WeatherLineIn(st, line); break;
+          case 2: DfLineIn(st, line, modes); break;
+          default:
+            GpsLine(st, line, modes);
+            WeatherLineIn(st, line);
+            DfLineIn(st, line, modes);
+        }
         std::string why = CheckReceptionInvariants(st);
         if (!why.empty()) Fail(lines, why);
         if (!ValidPosition(st.tables.PosList[0])) Fail(lines, "own position " + st.tables.PosList[0]);
