@@ -213,7 +213,10 @@ void Housekeeping(Station& st) {
 // the MAIL log tick go with it.
 void AdvanceHourIfChanged(Station& st) {
   StationTables& t = st.tables;
-  if (t.HeardTable[t.HourColumn][0] == t.CurrentHour) return;
+  // Column 0 only starts the table: a run started between 00:00 and 00:59
+  // must still move on to column 1, or that hour's counts are never shown
+  // or saved.
+  if (t.HourColumn != 0 && t.HeardTable[t.HourColumn][0] == t.CurrentHour) return;
   AdvanceHourColumn(st);
   CancelBeamHeading(st);
   MailTimeTick(st);
