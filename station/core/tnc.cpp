@@ -159,7 +159,7 @@ void InitTnc(Station& st) {
   PacedWait(st, 0.02f);
   if (c.hfFlag != 0) {
     if (IsKam(st)) {
-      SendTnc(st, "~a");
+      SendTncCommand(st, "~a");  // a KAM port selector is a command like any other here
     } else if (IsAea(st)) {
       SendTncCommand(st, "HBAUD 300");
       PacedWait(st, 0.02f);
@@ -173,7 +173,7 @@ void InitTnc(Station& st) {
     if (c.alias != "ECHO/WIDE") c.alias = IsKam(st) ? "ECHO/RELAY" : "ECHO";
   } else {
     if (IsKam(st)) {
-      SendTnc(st, "|a");
+      SendTncCommand(st, "|a");
     } else if (IsAea(st)) {
       SendTncCommand(st, "HBAUD 1200");
       PacedWait(st, 0.02f);

@@ -136,7 +136,7 @@ TEST(InitTnc, HfAndTncFamilies) {
     EXPECT_EQ(f.st.config.alias, c.wantAlias);
     std::string hf;
     for (const std::string& cmd : c.hfCommands) hf += cmd + "\r";
-    if (c.kam) hf = "~a" + hf;
+    if (c.kam) hf = "~a\r" + hf;  // the port selector ends with its carriage return
     EXPECT_NE(f.port.sent.find("MYCALL N0VEM\r" + hf + "MYA " + c.wantAlias + "\rconv\r"),
               std::string::npos)
         << f.port.sent;
@@ -153,6 +153,11 @@ TEST(InitTnc, VhfSelectsPortAndSpeedAndHidesWideOnRelay) {
   EXPECT_NE(f.port.sent.find("HBAUD 1200\rVHF on\rMYA RELAY\r"), std::string::npos);
   EXPECT_EQ(text::Mid(f.st.tables.PosList[0], 45, 4), "....");
   EXPECT_EQ(text::Mid(f.st.tables.PosList[0], 53, 4), "....");
+  FakeTnc kam;
+  kam.st.config.kamFlag = -1;
+  InitTnc(kam.st);
+  EXPECT_NE(kam.port.sent.find("MYCALL N0VEM\r|a\rMYA RELAY\r"), std::string::npos)
+      << kam.port.sent;
 }
 
 TEST(InitTnc, MissingFileIsReportedAndInitialisationGoesOn) {
