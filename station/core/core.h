@@ -129,6 +129,7 @@ struct CoreState {
   bool receiving = false;            // receive indication (cleared by the watchdog)
   std::string portProblem;           // a port's trouble last shown in the status box
   int tncReconnects = 0;             // the TNC port's reconnections already answered by InitTnc
+  bool tncAwaitingInit = false;      // the TNC's device was missing at start-up: InitTnc once it opens
 
   // --- Modes set from the SETUP menus ---
   int newUserGuide = 0;              // map guidance for a new user (-1 on)

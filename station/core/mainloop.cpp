@@ -131,6 +131,15 @@ void IdleUntilWork(Station& st) {
   }
 }
 
+// A TNC whose device was missing at start-up is initialised once it opens.
+void TncArrived(Station& st) {
+  pf::SerialPort* tnc = TncPort(st);
+  if (!st.core.tncAwaitingInit || !tnc || !tnc->IsOpen()) return;
+  st.core.tncAwaitingInit = false;
+  st.core.tncReconnects = tnc->Reconnects();
+  InitTnc(st);
+}
+
 // A port that went away (USB unplugged, connection dropped) says so on the
 // status row while the platform keeps reopening it.
 void ShowPortProblems(Station& st) {
@@ -138,10 +147,12 @@ void ShowPortProblems(Station& st) {
   for (pf::SerialPort* p : {TncPort(st), AuxPort(st)}) {
     if (p && problem.empty()) problem = p->Problem();
   }
-  if (problem != st.core.portProblem) {
+  // Shown again on every run while it lasts: the top indicators print over it.
+  if (problem != st.core.portProblem || !problem.empty()) {
     StatusBox(st, problem, problem.empty() ? 14 : 12);
     st.core.portProblem = problem;
   }
+  TncArrived(st);
   // A TNC that came back (USB plugged in again, connection restored) may have
   // been powered off meanwhile: put it back into the state the station needs.
   pf::SerialPort* tnc = TncPort(st);
@@ -238,6 +249,7 @@ bool Pass(Station& st) {
   if (std::fabs(now - c.nextHousekeeping) > kHousekeepingGap) Housekeeping(st);
   if (c.deferred.stamp != 0 && Now(st) - c.deferred.stamp > 2.3f) ApplyDeferredUpdate(st);
   ReceiveStep(st);
+  TncArrived(st);
   if (c.ended || StopDue(st)) return !c.ended && !c.stopRequested;
   c.workLine.clear();
   if (st.config.mouseFlag != 0) {

@@ -344,3 +344,46 @@ TEST(AuxTerminal, TypedLineGoesOutWithCrLf) {
 }
 
 }  // namespace
+
+namespace {
+
+// A USB TNC not plugged in at start-up: the port is kept, its trouble shown,
+// and the TNC initialised once it appears.
+class UnpluggedPort : public FakePort {
+ public:
+  bool Open(int b) override {
+    baud = b;
+    wanted = true;
+    open = plugged;
+    return open;
+  }
+  bool Retrying() const override { return wanted && !open; }
+  std::string Problem() const override { return Retrying() ? "COM1 down, retrying" : ""; }
+  int Waiting() override {
+    if (wanted && plugged) open = true;  // the platform's reopen attempt
+    return open ? FakePort::Waiting() : 0;
+  }
+  bool plugged = false, wanted = false;
+};
+
+TEST(OpenPorts, TncMissingAtStartUpIsShownAndInitialisedWhenItAppears) {
+  Rig rig(TemplateDir());
+  auto owned = std::make_unique<UnpluggedPort>();
+  UnpluggedPort& port = *owned;
+  rig.tp.ports.Set(1, std::move(owned));
+  rig.StartUp();
+  EXPECT_TRUE(rig.st.core.tncOpen) << "the port is kept";
+  EXPECT_EQ(port.sent, "");
+  rig.RunFor(20);
+  EXPECT_EQ(text::Mid(rig.Row(1), 60, 19), "COM1 down, retrying")
+      << "still shown after the top indicators ran";
+  port.plugged = true;
+  ASSERT_TRUE(rig.RunUntil([&] { return port.sent.find("MYCALL") != std::string::npos; }, 5));
+  EXPECT_EQ(port.sent.substr(0, 3), "\x03\x03\x03");
+  port.incoming = "N0ABC>APRS:>now heard\r";
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.core.rxLineCount == 1; }, 10));
+  rig.RunFor(10);
+  EXPECT_EQ(text::Find(rig.Row(1), "retrying"), 0);
+}
+
+}  // namespace
