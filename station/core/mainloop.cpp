@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "platform/serial.h"
 #include "platform/text.h"
@@ -294,6 +296,12 @@ bool MainLoopPass(Station& st) {
       st.core.stopTaken = true;
     }
     return false;
+  } catch (const std::bad_alloc&) {
+    FatalFault(st, err::kOutOfMemory);
+    return false;
+  } catch (const std::exception&) {
+    FatalFault(st, err::kInternal);
+    return false;
   }
 }
 
@@ -334,6 +342,18 @@ bool QuitStation(Station& st, bool confirmed) {
       InitTnc(st);
       ResumedProcessing(st);
       return false;
+    }
+  }
+  if (st.files.lastSaveFailed) {
+    // Ending anyway (or unable to ask): the lists go where the user can
+    // still find them, and the program says where.
+    std::string kept = KeepLists(st, "", "BACKUP.BK");
+    if (kept.empty()) {
+      c.exitNote = "vemo: BAKS\\BACKUP.BK could not be written, nor any other place: "
+                   "the lists heard in this run are lost";
+      c.exitStatus = 1;
+    } else {
+      c.exitNote = "vemo: BAKS\\BACKUP.BK could not be written; the lists were saved to " + kept;
     }
   }
   c.ended = true;

@@ -151,11 +151,11 @@ std::string WaitKey(Station& st) {
     bool key = st.pf.keys.KeyWaiting();  // may take in a close or a signal
     if (StopDue(st)) break;
     if (key) return st.pf.keys.ReadKey();
-    if (NoMoreKeys(st) && !c.quitting) {
+    if (NoMoreKeys(st)) {
       // A scripted run that stops at a set time keeps the prompt open until
       // then; one that stops when drained stops here, the prompt showing.
-      // Without either, the wait ends with no key.
-      if (c.stopAtElapsed < 0 && !c.stopWhenDrained) return {};
+      // Without either, or once the quit runs, the wait ends with no key.
+      if (c.quitting || (c.stopAtElapsed < 0 && !c.stopWhenDrained)) return {};
       if (c.stopAtElapsed < 0) {
         c.stopRequested = true;
         continue;
