@@ -137,12 +137,16 @@ static void WaitForKeyBriefly(Station& st) {
   if (st.pf.clock.IsVirtual()) {
     if (until > 0) step = std::min(until, 1.0);
     else if (until < 0) step = 1.0;
-  } else if (NoMoreKeys(st)) {
-    step = 0.25;  // only the run-time stop can end this wait
+  } else if (NoMoreKeys(st) || st.pf.window) {
+    step = 0.25;  // a window wakes the wait for a key; else only the run-time stop ends it
   }
   if (st.core.stopAtElapsed >= 0)
     step = std::clamp(st.core.stopAtElapsed - st.core.runElapsed, 0.001, step);
-  st.pf.clock.Sleep(step);
+  if (st.pf.window && !st.pf.clock.IsVirtual()) {
+    st.pf.window->WaitEvents(st.pf.screen, step);
+  } else {
+    st.pf.clock.Sleep(step);
+  }
 }
 
 std::string WaitKey(Station& st) {

@@ -49,7 +49,9 @@ TEST(RunStop, ShowsWhatIsOpenAtThatMoment) {
     RunLikeTheProgram(rig);
     EXPECT_TRUE(rig.st.core.stopRequested);
     EXPECT_FALSE(rig.st.core.ended);
-    if (c.runFor > 0) EXPECT_NEAR(rig.tp.clock.Elapsed() - start, c.runFor, 1.01);
+    if (c.runFor > 0) {
+      EXPECT_NEAR(rig.tp.clock.Elapsed() - start, c.runFor, 1.01);
+    }
     EXPECT_TRUE(rig.tp.ScreenShows(c.shown)) << rig.tp.ScreenText();
     EXPECT_TRUE(rig.tp.files.List("BAKS\\*.BK").empty()) << "a stop writes no backup";
     if (c.newUser) {
