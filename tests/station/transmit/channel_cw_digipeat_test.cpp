@@ -18,7 +18,9 @@ std::string Pattern(const std::vector<pf::ToneRequest>& tones, double unit) {
     if (t.hz == 0) out += std::string(static_cast<std::size_t>(units), '_');
     else out += units == 1 ? "." : units == 3 ? "-" : "?";
     EXPECT_NEAR(t.ticks, units * unit, 1e-9);
-    if (t.hz != 0) EXPECT_EQ(t.hz, 800);
+    if (t.hz != 0) {
+      EXPECT_EQ(t.hz, 800);
+    }
   }
   return out;
 }

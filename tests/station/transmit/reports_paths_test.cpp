@@ -122,8 +122,11 @@ TEST(PathCheck, WarnsAboutEchoOnHfAndGateOnVhf) {
     rig.st.config.kamFlag = c.kam;
     PathCheck(rig.st);
     const bool any = rig.ScreenHas("You have") || rig.ScreenHas("realy need");
-    if (c.shown) EXPECT_TRUE(rig.ScreenHas(c.shown)) << c.path;
-    else EXPECT_FALSE(any) << c.path;
+    if (c.shown) {
+      EXPECT_TRUE(rig.ScreenHas(c.shown)) << c.path;
+    } else {
+      EXPECT_FALSE(any) << c.path;
+    }
   }
 }
 
@@ -214,7 +217,9 @@ TEST(Query, RadiusOrCallsignGoesOutTwice) {
       return c.sent && f.find(std::string(":") + c.sent) != std::string::npos;
     }));
     EXPECT_EQ(n, c.sent ? 2 : 0) << c.answer;
-    if (!c.sent) EXPECT_TRUE(a.rig.ScreenHas(" Query refused:")) << c.answer;
+    if (!c.sent) {
+      EXPECT_TRUE(a.rig.ScreenHas(" Query refused:")) << c.answer;
+    }
   }
 }
 

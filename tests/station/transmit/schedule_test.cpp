@@ -140,7 +140,9 @@ TEST(TransmitGate, NothingGoesOutUnderQrtOrWithTransmittingOff) {
     EXPECT_TRUE(a.sent.empty()) << c.name;
     ManualTransmit(a.st, 'B');
     EXPECT_EQ(!a.sent.empty(), c.manualGoes) << c.name;
-    if (c.qrt != 0) EXPECT_TRUE(a.rig.ScreenHas(" XMT refused: QRT is on")) << c.name;
+    if (c.qrt != 0) {
+      EXPECT_TRUE(a.rig.ScreenHas(" XMT refused: QRT is on")) << c.name;
+    }
   }
   Rig none(TemplateDir());
   none.StartUp();  // no TNC port at all
