@@ -122,21 +122,7 @@ void TopIndicators(Station& s) {
   }
   if (s.gps.timeSyncWaiting) Put(s, 1, 17, " WAITING FOR NEXT GPS TIME... ", 14);
 
-  // Digipeat check: at most every 912 s, on a path through a gateway.
-  // Seconds past the due time, across midnight (the due time is kept on the
-  // clock's 24-hour dial).
-  float pastDue = now - s.ui.nextDigiCheck;
-  if (pastDue > 43200) pastDue -= 86400;
-  if (pastDue <= -43200) pastDue += 86400;
-  if (pastDue > 12) {
-    s.ui.nextDigiCheck = std::fmod(now + 900, 86400.0f);
-    const std::string& path = s.config.unprotoPath;
-    if (xmt && tnc && path.size() >= 8 && text::Mid(path, 6, 4) == "GATE" &&
-        SecondsSinceOwnDigipeat(s) > 18 && !On(s.tx.meteorFlag)) {
-      Put(s, Rows(s), 1, text::Pad(" VEMO did not see a DIGIpeat of your last packet...  ", 80), 15);
-      OutlineRow(s, Rows(s), 12);
-    }
-  }
+  DigipeatCheck(s);  // at most once per transmission and every 912 s
 
   const std::string mode = ModeLabel(s);
   if (!mode.empty()) {

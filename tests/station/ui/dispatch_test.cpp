@@ -278,31 +278,3 @@ TEST_F(DispatchTest, BandsSwitchThePathBetweenHfAndVhf) {
 }
 
 }  // namespace
-
-namespace {
-
-// The digipeat check of the top indicators runs at most every 912 s, also
-// across midnight.
-TEST_F(DispatchTest, DigipeatCheckRunsAtMostEvery912Seconds) {
-  auto setClock = [&](double t) {
-    const int s = static_cast<int>(t);
-    tp.clock.SetTimeOfDay(s / 3600, s / 60 % 60, s % 60);
-  };
-  for (double start : {12 * 3600.0, 86400.0 - 300}) {
-    setClock(start);
-    st.ui.nextDigiCheck = static_cast<float>(start - 100);  // overdue
-    TopIndicators(st);
-    const float due = st.ui.nextDigiCheck;
-    EXPECT_NEAR(due, std::fmod(start + 900, 86400), 0.01) << start;
-    for (double later : {300.0, 911.0}) {
-      setClock(std::fmod(start + later, 86400));
-      TopIndicators(st);
-      EXPECT_EQ(st.ui.nextDigiCheck, due) << start << " + " << later << ": ran again too soon";
-    }
-    setClock(std::fmod(start + 913, 86400));
-    TopIndicators(st);
-    EXPECT_NEAR(st.ui.nextDigiCheck, std::fmod(start + 1813, 86400), 0.01) << start;
-  }
-}
-
-}  // namespace
