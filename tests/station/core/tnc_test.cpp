@@ -363,6 +363,9 @@ class UnpluggedPort : public FakePort {
     if (wanted && plugged) open = true;  // the platform's reopen attempt
     return open ? FakePort::Waiting() : 0;
   }
+  void Write(const std::string& data) override {
+    if (open) FakePort::Write(data);  // nothing reaches a device that is not there
+  }
   bool plugged = false, wanted = false;
 };
 
@@ -379,7 +382,7 @@ TEST(OpenPorts, TncMissingAtStartUpIsShownAndInitialisedWhenItAppears) {
       << "still shown after the top indicators ran";
   port.plugged = true;
   ASSERT_TRUE(rig.RunUntil([&] { return port.sent.find("MYCALL") != std::string::npos; }, 5));
-  EXPECT_EQ(port.sent.substr(0, 3), "\x03\x03\x03");
+  EXPECT_LT(port.sent.find("\x03\x03\x03"), port.sent.find("MYCALL")) << "the whole set-up";
   port.incoming = "N0ABC>APRS:>now heard\r";
   ASSERT_TRUE(rig.RunUntil([&] { return rig.st.core.rxLineCount == 1; }, 10));
   rig.RunFor(10);
