@@ -31,6 +31,7 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
   for (Page& p : pages_) {
     p.pixels.assign(kWidth * kMaxHeight, 0);
     p.cells.assign(kCols * kMaxRows, TextCell{});
+    p.intact.assign(kCols * kMaxRows, 0);
   }
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   if (!caps_.mode640x350) {
@@ -38,6 +39,19 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
     mode_ = caps_.mode640x200 ? GraphicsMode::k640x200x16 : GraphicsMode::k640x200x2;
     height_ = 200;
   }
+  LayoutChanged();
+}
+
+// The text-cell geometry follows the picture height and the row count.
+void Screen::LayoutChanged() {
+  const int ch = CellHeight();
+  for (int y = 0; y < kMaxHeight; ++y) cellRowOfY_[y] = static_cast<uint8_t>(std::min(y / ch, 255));
+}
+
+void Screen::TouchRect(Page& p, int x1, int y1, int x2, int y2) {
+  const int r2 = std::min<int>(cellRowOfY_[y2], kTextRowsMax - 1);
+  for (int r = cellRowOfY_[y1]; r <= r2; ++r)
+    std::fill(&p.intact[r * kCols + (x1 >> 3)], &p.intact[r * kCols + (x2 >> 3)] + 1, 0);
 }
 
 bool Screen::SetMode(GraphicsMode mode) {
@@ -57,9 +71,11 @@ void Screen::ResetPicture() {
   for (Page& p : pages_) {
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
     std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+    std::fill(p.intact.begin(), p.intact.end(), 0);
   }
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   curRow_ = curCol_ = 1;
+  LayoutChanged();
   ++generation_;
 }
 
@@ -109,6 +125,7 @@ void Screen::Clear() {
   Page& p = pages_[drawPage_];
   std::fill(p.pixels.begin(), p.pixels.end(), 0);
   std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+  std::fill(p.intact.begin(), p.intact.end(), 0);
   curRow_ = curCol_ = 1;
   ++generation_;
 }
@@ -117,8 +134,9 @@ void Screen::Clear() {
 
 void Screen::PSet(int x, int y, int colour) {
   if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
-  if (mode_ == GraphicsMode::k640x200x2) colour = colour != 0 ? 1 : 0;
-  pages_[drawPage_].pixels[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+  Page& p = pages_[drawPage_];
+  p.pixels[y * kWidth + x] = Ink(colour);
+  Touch(p, x, y);
   ++generation_;
 }
 
@@ -128,12 +146,40 @@ int Screen::Point(int x, int y) const {
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
+  Page& page = pages_[drawPage_];
+  const uint8_t ink = Ink(colour);
+  if (!referenceDrawing && pattern == 0xFFFF && y1 == y2) {
+    // A solid horizontal line: one span, clipped.
+    if (y1 < 0 || y1 >= height_) return;
+    int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), kWidth - 1);
+    if (a > b) return;
+    std::fill(&page.pixels[y1 * kWidth + a], &page.pixels[y1 * kWidth + b] + 1, ink);
+    TouchRect(page, a, y1, b, y1);
+    ++generation_;
+    return;
+  }
+  if (!referenceDrawing && pattern == 0xFFFF && x1 == x2) {
+    if (x1 < 0 || x1 >= kWidth) return;
+    int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), height_ - 1);
+    if (a > b) return;
+    for (int y = a; y <= b; ++y) page.pixels[y * kWidth + x1] = ink;
+    TouchRect(page, x1, a, x1, b);
+    ++generation_;
+    return;
+  }
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   uint16_t bit = 0x8000;
   for (;;) {
-    if (pattern & bit) PSet(x1, y1, colour);
+    if (pattern & bit) {
+      if (referenceDrawing) {
+        PSet(x1, y1, colour);
+      } else if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < height_) {
+        page.pixels[y1 * kWidth + x1] = ink;
+        Touch(page, x1, y1);
+      }
+    }
     bit = bit == 1 ? 0x8000 : bit >> 1;
     if (x1 == x2 && y1 == y2) break;
     int e2 = 2 * err;
@@ -163,10 +209,15 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, height_ - 1);
+  if (x1 > x2 || y1 > y2) {
+    ++generation_;
+    return;
+  }
   if (mode_ == GraphicsMode::k640x200x2) colour = colour != 0 ? 1 : 0;
   auto& px = pages_[drawPage_].pixels;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) px[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+  TouchRect(pages_[drawPage_], x1, y1, x2, y2);
   ++generation_;
 }
 
@@ -289,6 +340,7 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
       seen[k] = 1;
       px[k] = static_cast<uint8_t>(fillColour);
     }
+    TouchRect(pages_[drawPage_], l, sy, r, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height_) continue;
       bool run = false;
@@ -320,6 +372,11 @@ Image Screen::Get(int x1, int y1, int x2, int y2) const {
 void Screen::PutXor(int x, int y, const Image& image) {
   auto& px = pages_[drawPage_].pixels;
   uint8_t mask = mode_ == GraphicsMode::k640x200x2 ? 1 : 15;
+  {
+    const int xa = std::max(x, 0), xb = std::min(x + image.width - 1, kWidth - 1);
+    const int ya = std::max(y, 0), yb = std::min(y + image.height - 1, height_ - 1);
+    if (xa <= xb && ya <= yb) TouchRect(pages_[drawPage_], xa, ya, xb, yb);
+  }
   for (int j = 0; j < image.height; ++j) {
     int yy = y + j;
     if (yy < 0 || yy >= height_) continue;
@@ -373,7 +430,13 @@ void Screen::Print(const std::string& text) {
   const uint64_t fgBytes = 0x0101010101010101ULL * fg, bgBytes = 0x0101010101010101ULL * bg;
   for (char c : text) {
     if (curCol_ > kCols) break;
-    TextCell& cell = p.cells[(curRow_ - 1) * kCols + (curCol_ - 1)];
+    const int index = (curRow_ - 1) * kCols + (curCol_ - 1);
+    TextCell& cell = p.cells[index];
+    if (!referenceDrawing && p.intact[index] && cell.ch == c && cell.fg == fg_ && cell.bg == bg_) {
+      ++curCol_;  // the very same cell again
+      continue;
+    }
+    p.intact[index] = 1;
     cell.ch = c;
     cell.fg = fg_;
     cell.bg = bg_;

@@ -96,12 +96,32 @@ class Screen {
   // RGB of palette number `index` as the palette registers now map it.
   std::array<uint8_t, 3> PaletteRgb(int index) const;
 
+  // For tests: draw every primitive pixel by pixel and every printed cell
+  // afresh, the plain way the fast paths must match exactly.
+  bool referenceDrawing = false;
+
  private:
   void ResetPicture();
+  void LayoutChanged();
   struct Page {
     std::vector<uint8_t> pixels;       // 640 x 350 palette indexes
     std::vector<TextCell> cells;       // 80 x 43
+    // Per text cell: its pixels are exactly its printed glyph, so printing
+    // the same character in the same colours again changes nothing.
+    std::vector<uint8_t> intact;
   };
+  // Graphics drew over the cells holding these pixels.
+  void Touch(Page& p, int x, int y) {
+    const int row = cellRowOfY_[y];
+    if (row < kTextRowsMax) p.intact[row * 80 + (x >> 3)] = 0;
+  }
+  void TouchRect(Page& p, int x1, int y1, int x2, int y2);
+  uint8_t Ink(int colour) const {
+    if (mode_ == GraphicsMode::k640x200x2) return colour != 0 ? 1 : 0;
+    return static_cast<uint8_t>(colour & 15);
+  }
+  static constexpr int kTextRowsMax = 43;
+  std::array<uint8_t, 350> cellRowOfY_{};  // text row (0-based) of each pixel row
   AdapterCaps caps_;
   GraphicsMode mode_ = GraphicsMode::k640x350x16;
   int height_ = 350;
