@@ -231,6 +231,7 @@ bool MainLoopPass(Station& st) {
   st.pf.Refresh();
   float now = Now(st);
   if (std::fabs(now - c.nextHousekeeping) > kHousekeepingGap) Housekeeping(st);
+  MessageTick(st);
   if (c.deferred.stamp != 0 && Now(st) - c.deferred.stamp > 2.3f) ApplyDeferredUpdate(st);
   ReceiveStep(st);
   if (c.ended || StopDue(st)) return !c.ended && !c.stopRequested;
