@@ -86,7 +86,8 @@ void SendMessages(Station& st, const std::string& selection, bool manual) {
     m.pending = true;
     if (m.outNextTime[i] > now && m.outNextTime[i] < m.nextWakeup) m.nextWakeup = m.outNextTime[i];
     const bool bulletin = IsBulletin(entry);
-    bool send = m.outNextTime[i] < now || manual;
+    // Due at its time exactly too: a wake-up at that time must find it due.
+    bool send = m.outNextTime[i] <= now || manual;
     if ((bulletin && selection == "M") || (!bulletin && selection == "U")) send = false;
     if (send) {
       EntryPath(st, entry);
