@@ -53,9 +53,12 @@ void MessageRows(Station& st) {
     int colour = text::Upper(text::Cols(e, 14, 18)) == "*ACK*" ? 10 : 14;
     Put(st, row++, 1, text::Pad(text::Left(text::Pad(WithoutNumber(e), 67), 80), 80), colour);
   }
-  if (inShown > 0) st.pf.screen.Line(0, (row - 1) * h, 639, (row - 1) * h, 13);
+  const int split = row;
   for (int i = in - inShown + 1; i <= in; ++i)
     Put(st, row++, 1, text::Pad("Fm " + text::Left(WithoutNumber(m.inMessages[i]), 77), 80), 11);
+  // Printed rows cover their cells' pixels: the lines go on afterwards.
+  if (inShown > 0 && outShown > 0) st.pf.screen.Line(0, (split - 1) * h, 639, (split - 1) * h, 13);
+  if (st.ui.screenName == "MSGS") FrameRows(st, 1, R - 3, 9);
 }
 
 }  // namespace
@@ -116,6 +119,7 @@ void ShowBulletins(Station& st) {
     if (row > last) break;
     Put(st, row++, 1, text::Left(text::RTrim(m.bulletins[i]), 80), 7);
   }
+  FrameRows(st, 1, R - 3, 13);
   m.newBulletin = false;
 }
 
