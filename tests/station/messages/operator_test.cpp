@@ -119,7 +119,9 @@ TEST(MessageOperator, KeyboardMessageRetriedUntilAcknowledged) {
   EXPECT_EQ(sent[4].second, second);
   EXPECT_NEAR(sent[4].first - sent[3].first, 14, 1.1);
   for (const auto& [at, frame] : sent)
-    if (at > sent[3].first) EXPECT_NE(frame, first);
+    if (at > sent[3].first) {
+      EXPECT_NE(frame, first);
+    }
   EXPECT_EQ(text::Cols(rig.st.msg.outMessages[1], 14, 19), "*ACK* ");
   EXPECT_TRUE(rig.tp.ScreenShows("To W8ABC    :*ACK* message"));
   EXPECT_TRUE(rig.tp.ScreenShows("To W8ABC    :second message"));
