@@ -12,13 +12,6 @@ namespace {
 constexpr int kMaxText = 67;
 constexpr float kFirstInterval = 8;
 
-// The longest time between own packets: the configured maximum, a value
-// below 600 s taken as 1200 s, as the rest of the transmit schedule does.
-float MessageMaximumPeriod(Station& st) {
-  float p = st.config.maxPacketPeriod;
-  return p < 600 ? 1200.0f : p;
-}
-
 int OutCount(const Station& st) { return std::clamp(st.msg.outCount, 0, MessageState::kMaxOutgoing); }
 int InCount(const Station& st) { return std::clamp(st.msg.inCount, 0, MessageState::kMessageSlots - 1); }
 
@@ -95,7 +88,7 @@ void SendMessages(Station& st, const std::string& selection, bool manual) {
       TransmitLine(st, text::Mid(entry, 4));
       if (!manual) {
         float sentAt = Now(st);  // a path change may have waited
-        m.outInterval[i] = std::min(m.outInterval[i] * 1.5f + 2, MessageMaximumPeriod(st));
+        m.outInterval[i] = std::min(m.outInterval[i] * 1.5f + 2, MaximumPeriod(st));
         m.outNextTime[i] = sentAt + m.outInterval[i];
         m.nextWakeup = std::min(m.nextWakeup, m.outNextTime[i]);
       }

@@ -188,7 +188,7 @@ TEST(RetrySchedule, GapsGrowToTheMaximumPeriod) {
     for (float g : c.gaps) total += g;
     std::vector<float> gaps = RetryGaps(c.maxPeriod, total + 1);
     ASSERT_EQ(gaps.size(), c.gaps.size()) << ::testing::PrintToString(gaps);
-    for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], c.gaps[i], 0.3) << i;
+    for (size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], c.gaps[i], 0.5) << i;  // ticks 0.25 s apart, the send's own waits
   }
 }
 
@@ -206,6 +206,36 @@ TEST(RetrySchedule, MidnightStartsTheRetriesAgainFromTheNewDay) {
   m.Advance(21);
   MessageTick(st);
   EXPECT_EQ(m.Sent().size(), 1u);
+}
+
+TEST(RetrySchedule, XmtSendsTheChosenKindAtOnceWithoutGrowingIntervals) {
+  struct Case {
+    char which;
+    Lines sent;
+  };
+  const std::vector<Case> cases = {
+      {'M', {"W8ABC    :not due yet{1"}},
+      {'U', {"BLN1     :bulletin text{2"}},
+      {'A', {"W8ABC    :not due yet{1", "BLN1     :bulletin text{2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.which);
+    MsgStation m;
+    Station& st = m.St();
+    Queue(st, "To W8ABC    :not due yet{1");
+    Queue(st, "To BLN1     :bulletin text{2");
+    for (int i = 1; i <= 2; ++i) {
+      st.msg.outNextTime[i] = m.Now() + 500;
+      st.msg.outInterval[i] = 56.75f;
+    }
+    Lines sent;
+    ManualTransmit(st, c.which);
+    for (const std::string& info : m.Sent())
+      if (text::At(info, 10) == ':') sent.push_back(info);  // own reports of "All" aside
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_FLOAT_EQ(st.msg.outInterval[1], 56.75f);
+    EXPECT_FLOAT_EQ(st.msg.outInterval[2], 56.75f);
+  }
 }
 
 TEST(Bulletins, KeptSortedOneRowPerSenderAndBulletin) {
