@@ -2,6 +2,7 @@
 // acknowledgement or rejection, acknowledgements of our own messages,
 // bulletins, and the MAIL log of traffic between other stations.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/text.h"
@@ -27,6 +28,37 @@ std::string AckNumber(const std::string& after) {
     if (c == ' ' || c == '}' || c == '{' || c == '\r' || c == '\n') break;
     n += c;
   }
+  return n;
+}
+
+// The message number a received text carries: the one character after a "{"
+// just before the end, or "{" and 1-5 letters or digits at the end, then
+// optionally "}" and the number of a message of ours being acknowledged with
+// it ("{MM}AA"). `at` is the column of that "{" (0 when none).
+struct MessageNumber {
+  std::string number, repliedTo;
+  int at = 0;
+};
+
+MessageNumber ReadNumber(const std::string& line, int E) {
+  MessageNumber n;
+  const int L = static_cast<int>(line.size());
+  if (L >= E + 12 && text::At(line, L - 1) == '{') {
+    n.number = text::Right(line, 1);
+    n.at = L - 1;
+    return n;
+  }
+  const int brace = text::FindLast(line, "{");
+  if (brace <= E + 10) return n;
+  const std::string tail = text::Mid(line, brace + 1);
+  const int close = text::Find(tail, "}");
+  const std::string number = close ? text::Left(tail, close - 1) : tail;
+  if (number.empty() || number.size() > 5) return n;
+  for (char c : number)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return n;
+  n.number = number;
+  n.at = brace;
+  if (close) n.repliedTo = text::Trim(text::Mid(tail, close + 1));
   return n;
 }
 
@@ -78,8 +110,8 @@ void ReceiveMessage(Station& st, std::string& line, int E, const std::string& so
 
   // A message to this station.
   const std::string entry = sender + text::Left(fromColon, kMaxText);
-  const int L = static_cast<int>(line.size());
-  const std::string number = text::At(line, L - 1) == '{' ? text::Right(line, 1) : std::string();
+  const MessageNumber n = ReadNumber(line, E);
+  const std::string& number = n.number;
   std::string reply = ":ack" + number;
   int dupe = 0;
   for (int i = 1; i <= std::min(m.inCount, MessageState::kMessageSlots - 1); ++i)
@@ -107,13 +139,15 @@ void ReceiveMessage(Station& st, std::string& line, int E, const std::string& so
       if (st.config.dxClusterFlag == 0) {
         // The beacon list's copy without the message number.
         std::string shown = text::Mid(entry, 10);
-        if (!number.empty() && shown.size() >= 2) shown.resize(shown.size() - 2);
+        if (n.at) shown = text::Left(shown, n.at - E - 10);
         AppendBeaconText(st, text::Pad(sender + " " + shown, kLatestWidth));
       }
     }
     Beep(st, 1000, 3);
   }
   if (!Slave(st) && TransmitAllowed(st)) TransmitLine(st, sender + reply);
+  // "{MM}AA": the sender's message also acknowledges our message AA.
+  if (!n.repliedTo.empty()) AcknowledgeReceived(st, sender, AckNumber(n.repliedTo));
 }
 
 void AcknowledgeReceived(Station& st, const std::string& sender, const std::string& number) {

@@ -35,6 +35,10 @@ TEST(ReceiveMessage, AnswersAndStoresAsTheSenderExpects) {
       {"ack of nothing we sent", {"W8ABC>APRS:N0VEM    :ack5"}, {}, 0, "Msg:"},
       {"rej of ours only sounds", {"W8ABC>APRS:N0VEM    :rej5"}, {}, 0, "Msg:"},
       {"bulletin", {"W8ABC>APRS:BLN1     :Net tonight{3"}, {}, 0, "Msg:"},
+      {"longer number", {"W8ABC>APRS:N0VEM    :Hello{12"}, {"W8ABC    :ack12"}, 1, "Msg:"},
+      {"number with a reply part", {"W8ABC>APRS:N0VEM    :Hello{AB}"}, {"W8ABC    :ackAB"}, 1, "Msg:"},
+      {"not a number", {"W8ABC>APRS:N0VEM    :Hello{a-b"}, {"W8ABC    :ack"}, 1, "Msg:"},
+      {"too long for a number", {"W8ABC>APRS:N0VEM    :Hello{123456"}, {"W8ABC    :ack"}, 1, "Msg:"},
       {"empty text", {"W8ABC>APRS:N0VEM    :"}, {"W8ABC    :ack"}, 1, "Msg:"},
       {"lone brace", {"W8ABC>APRS:N0VEM    :{"}, {"W8ABC    :ack"}, 1, "Msg:"},
   };
@@ -133,6 +137,22 @@ TEST(Acknowledgement, MarksOnlyTheMessageItNames) {
     EXPECT_EQ(text::Cols(m.St().msg.outMessages[1], 14, 19) == "*ACK* ", c.marked);
     EXPECT_TRUE(m.Sent().empty());  // an acknowledgement is never answered
   }
+}
+
+TEST(Acknowledgement, AReplyCarriesTheAckOfOurMessage) {
+  MsgStation m;
+  Station& st = m.St();
+  Queue(st, "To W8ABC    :Are you there{7");
+  SendMessages(st);
+  m.Sent();
+  m.Feed("W8ABC>APRS:N0VEM    :Yes I am{MK}7");
+  EXPECT_EQ(m.Sent(), (Lines{"W8ABC    :ackMK"}));
+  EXPECT_EQ(text::Cols(st.msg.outMessages[1], 14, 19), "*ACK* ");
+  const auto& t = st.tables;
+  EXPECT_EQ(text::RTrim(t.BeaconTextList[t.BeaconTextCount]), "W8ABC     :Yes I am");
+  // Nothing left waiting: the top row shows no message time to go.
+  TopIndicators(st);
+  EXPECT_EQ(m.rig.Row(1).find(" M"), std::string::npos) << m.rig.Row(1);
 }
 
 TEST(Acknowledgement, TwoMessagesToOneStationGoOneAfterTheOther) {
