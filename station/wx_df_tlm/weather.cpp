@@ -367,6 +367,7 @@ void EnterWx(Station& st) {
                      kLatestWidth);
   // 9. Both go out soon and then every 15 s while new.
   st.tx.posInterval = 15;
+  st.tx.beaconPeriod = 15;
   st.tx.NextPositionTime = Now(st);
   st.tx.NextStatusTime = Now(st);
   BlankRow(st, st.core.textRows - 2);
