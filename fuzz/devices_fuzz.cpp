@@ -87,8 +87,9 @@ void WeatherLineIn(Station& st, const std::string& line) {
   std::string report = DecodeUiiReading(st, line);
   std::string rec = text::Pad(text::Left(st.tables.PosList[0], 43) + (report.empty() ? line : report), kRecordWidth);
   rec.resize(kRecordWidth);
+  // Shown from a list slot, as for a station heard.
+  if (st.tables.StationCount < 1) st.tables.StationCount = 1;
   st.tables.PosList[1] = rec;
-  st.tables.StationCount = 1;
   WeatherLine(st, 1);
   WeatherAlarmTest(st, rec);
   ReceiveLine(st, "WX8OH>APRS:*" + line);

@@ -32,7 +32,10 @@ struct GpsState {
   std::string replayCourse = "NUL/NUL";  // course/speed kept between replayed lines
   long badSentences = 0;        // sentences refused (checksum, form, range)
   float silentFrom = -1;        // last good own fix (or the first look), for the silence notice
-  bool silentShown = false;     // " NO GPS FIX..." is up for a GPS gone silent
+  bool silentShown = false;
+  // Reference-station mode (PDC, the receiver option): the own GPS's error
+  // against the surveyed own position, degrees (latitude, longitude west)
+  double pdcLatError = 0, pdcLonError = 0;     // " NO GPS FIX..." is up for a GPS gone silent
 };
 
 // GPS input the station core calls.
@@ -64,5 +67,8 @@ void WriteStreetsSentences(Station& st, int slot);
 void WriteStreetsFile(Station& st);
 // A line of a raw NMEA file as a record text for replay; empty when unusable.
 std::string ReplayNmeaLine(Station& st, const std::string& sentence);
+// Reference-station mode: measures the own GPS error (own record) or takes it
+// off another station's GPS position (written back into the record).
+void GpsErrorCheck(Station& st, std::string& record, int slot);
 // The checksum test: false when the sentence carries "*hh" that does not match.
 bool NmeaChecksumOk(const std::string& sentence);

@@ -288,6 +288,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
     // The own station keeps the symbol table it chose.
     if (slot == 0 && text::At(t.PosList[0], kColTable) != ' ')
       text::SetAt(rec, kColTable, text::At(t.PosList[0], kColTable));
+    if (g.receiverOption != 0) GpsErrorCheck(st, rec, slot);
     if (immediate) {
       if (pendingHere) {
         g.pendingStation = -1;   // the newer fix replaces the waiting one

@@ -64,6 +64,41 @@ void CommitPendingGps(Station& st) {
   }
 }
 
+void GpsErrorCheck(Station& st, std::string& record, int slot) {
+  GpsState& g = st.gps;
+  const StationConfig& c = st.config;
+  PosFix fix = ParsePosition(record);
+  pf::Screen& sc = st.pf.screen;
+  if (slot == 0) {
+    if (c.surveyLat == 0 && c.surveyLon == 0) return;   // no reference entered
+    g.pdcLonError = (g.pdcLonError + c.surveyLon - fix.lon) / 2;
+    g.pdcLatError = (g.pdcLatError + c.surveyLat - fix.lat) / 2;
+    double cosLat = std::cos(st.maps.centre.lat / 57.2958);
+    if (std::fabs(g.pdcLonError) > 0.0008 || std::fabs(g.pdcLatError) > 0.0008 / std::max(cosLat, 0.01)) {
+      sc.PrintAt(1, 21, " WARNING!  GPS err > 100 YDS");
+      Beep(st, 1200, 4);
+      Beep(st, 2200, 5);
+      Beep(st, 700, 4);
+      // A wild reading must not pull every other station with it.
+      if (std::fabs(g.pdcLonError) > 0.002) g.pdcLonError = 0;
+      if (std::fabs(g.pdcLatError) > 0.002) g.pdcLatError = 0;
+    }
+    if (rxset::MapShown(st)) {
+      sc.PrintAt(1, 17, "PDC ");
+      double lonUnits = g.pdcLonError / 0.00016, latUnits = g.pdcLatError / 0.00016;
+      if (std::fabs(lonUnits) > 10 || std::fabs(latUnits) > 10) {
+        sc.PrintAt(2, 17, text::Str(std::round(latUnits)));
+        sc.PrintAt(3, 17, text::Str(std::round(lonUnits)));
+      }
+    }
+    return;
+  }
+  // Another station's GPS position, corrected by the error measured here.
+  LatLonText p = EncodeLatLon(fix.lat + g.pdcLatError, fix.lon + g.pdcLonError);
+  text::SetMid(record, kColLat, p.lat, 8);
+  text::SetMid(record, kColLon, p.lon, 9);
+}
+
 void HspSwitch(Station& st) {
   GpsState& g = st.gps;
   pf::SerialPort* tnc = TncPort(st);

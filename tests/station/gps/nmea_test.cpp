@@ -248,3 +248,24 @@ TEST(Nmea, ReplayLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Nmea, ReferenceStationCorrectsOtherGpsPositions) {
+  RxStation rx;
+  rx.st.gps.receiverOption = -1;
+  rx.st.config.surveyLat = 40.0f;
+  rx.st.config.surveyLon = 83.0f;
+  // The own GPS reads 0.002 degree north of the surveyed spot: half of it is the first average.
+  DecodeNmea(rx.st, Nmea("GPRMC,170512,A,4000.12,N,08300.00,W,000,000,201226,,"));
+  EXPECT_NEAR(rx.st.gps.pdcLatError, -0.001, 1e-6);
+  EXPECT_FALSE(rx.tp.ScreenShows("WARNING!"));
+  rx.Feed("W8ABC-9>GPS:" + Nmea("GPRMC,170512,A,4010.00,N,08310.00,W,023,045,201226,,"));
+  EXPECT_EQ(text::Mid(rx.Record("W8ABC-9"), 26, 18), "4009.94N/08310.00W");
+  // A reading far off warns, and an average that large is dropped.
+  DecodeNmea(rx.st, Nmea("GPRMC,170513,A,4000.60,N,08300.00,W,000,000,201226,,"));
+  EXPECT_TRUE(rx.tp.ScreenShows(" WARNING!  GPS err > 100 YDS"));
+  EXPECT_EQ(rx.st.gps.pdcLatError, 0);
+}
+
+}  // namespace
