@@ -33,8 +33,8 @@ bool DeviceSimPort::Open(int) {
 
 void DeviceSimPort::Pump() {
   if (!open_) return;
-  while (player_.Ready()) out_ += player_.Take() + "\r\n";
-  if (out_.size() > kBuffer) out_.erase(0, out_.size() - kBuffer);
+  // A fast capture played in a loop is always ready: keep a small backlog only.
+  while (out_.size() < kBacklog && player_.Ready()) out_ += player_.Take() + "\r\n";
 }
 
 int DeviceSimPort::Waiting() {

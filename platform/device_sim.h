@@ -43,8 +43,9 @@ class DeviceSimPort : public SerialPort {
   double SecondsUntilData() override;
   bool Drained() const override { return player_.Started() && player_.Finished() && out_.empty(); }
 
-  // Characters waiting beyond this are dropped, oldest first (a serial driver's buffer).
-  static constexpr std::size_t kBuffer = 4096;
+  // Lines are taken from the file while fewer characters than this wait, so a
+  // station that does not read holds a small backlog, not the whole file.
+  static constexpr std::size_t kBacklog = 1024;
 
  private:
   void Pump();
