@@ -33,14 +33,13 @@ struct FuzzPlatform {
   pf::Platform view;
 };
 
-FuzzPlatform& Host() {
+const std::string& HostDir() {
   static std::string dir = [] {
     char tmpl[] = "/tmp/vemo-devfuzz-XXXXXX";
     const char* d = ::mkdtemp(tmpl);
     return std::string(d ? d : "/tmp");
   }();
-  static FuzzPlatform host(dir);
-  return host;
+  return dir;
 }
 
 // A position text the station could have written: digits, a point, a hemisphere.
@@ -113,7 +112,9 @@ void DfLineIn(Station& st, const std::string& line, uint8_t modes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzPlatform& host = Host();
+  // A fresh platform each time (its clock moves on with the lines), so an
+  // input found failing fails again on its own.
+  FuzzPlatform host(HostDir());
   Station st(host.view);
   st.tables.PosList[0] = text::Pad("N0VEM     201200 @201200/3957.00N/08300.00W-Own station", kRecordWidth);
   st.tables.LatestList[0] = text::Pad("N0VEM     201200 NEW", kLatestWidth);

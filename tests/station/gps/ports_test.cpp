@@ -198,3 +198,22 @@ TEST(GpsPorts, NmeaLogOpensWritesAndCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GpsPorts, TheOwnReportOnTheAirFollowsTheGps) {
+  Rig rig(TemplateDir());
+  pf::SimTncPort& tnc = SimWithGps(rig, kDrive, true, "");
+  rig.StartUp();
+  rig.st.config.gpsTncFlag = -1;
+  rig.st.config.deviceTxPeriod = 60;
+  auto sentFix = [&] {
+    for (const std::string& f : tnc.Transmitted())
+      if (f.find("4001.00N/08301.00W") != std::string::npos || f.find("4001.10N/08300.90W") != std::string::npos)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(rig.RunUntil(sentFix, 400)) << tnc.LogText();
+}
+
+}  // namespace
