@@ -1,0 +1,191 @@
+// The map editor tessel: one `Editor` holds the map in memory, the view on
+// it and the editing state; the free functions below (one file per job) act
+// on it. The editor runs on the same platform layer as the station: a
+// 640x350 picture with 43 text rows, PC keys, the speaker and DOS file names
+// inside the map directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mapfiles/mapfile.h"
+#include "platform/platform.h"
+
+// Screen geometry (pixels) and the text rows the editor uses.
+constexpr int kScreenCx = 320, kScreenCy = 175;
+constexpr int kPromptRow = 41;    // every prompt clears it and asks there
+constexpr int kPointerRow = 42;   // pointer and cursor read-outs
+constexpr int kBottomRow = 43;    // feature name, menus
+constexpr int kHintRow = 40;      // the redraw's reminder of the pointer keys
+constexpr double kHorizontalFactor = 1.3714286;  // EGA pixel aspect
+constexpr double kMaxDisplayRange = 8192;          // miles
+// What the station can draw from one map (the save warns above these).
+constexpr int kStationPointLimit = 3000;
+constexpr int kStationLabelLimit = 199;
+// Largest file the editor reads: a full map in the ASCII form is well under
+// 1 MB; anything far beyond it is not a map file.
+constexpr size_t kMaxMapFileBytes = 16u << 20;
+
+struct EditorView {
+  double centreLat = 0, centreLon = 0;  // display centre, degrees (west positive)
+  double range = 64;                    // display range R, miles
+  double cursorLat = 0, cursorLon = 0;  // degrees
+  int pointer = 2;                      // current entry (1-based)
+  int feature = 1;                      // feature whose name is shown
+  int lastMove = 1;                     // +1 / -1: direction of the last pointer move
+  int colour = 0;                       // colour new points take
+  bool labelsShown = true;
+  bool autoRedraw = true;
+  bool autoCentre = false;
+  bool slowGps = false;
+  bool clickMoves = false;   // F1: the next digitizer click only moves the cursor
+  bool suppressDrawing = false;  // set by the USGS commands until Space or F2
+  bool showAllLabels = false;    // S: every label whatever its range
+  std::string screenName = "HELP";  // "HELP", "MAP" or "SHOW"
+  bool helpSecondPage = false;
+  // What is on the screen now, so it can be taken off again.
+  bool spriteShown = false;
+  int spriteX = 0, spriteY = 0;
+  bool circleShown = false;
+  int circleX = 0, circleY = 0;
+};
+
+struct Editor {
+  explicit Editor(pf::Platform& p) : pf(p) {}
+  pf::Platform& pf;
+
+  // The map in memory (the whole file), and how it is saved.
+  MapFile map;
+  bool saveCompressed = false;
+  std::string mapName;                 // DOS name last loaded or saved
+  std::string dirPattern = "\\vemo\\MAPS\\*.map";
+  std::string lastImport = "    ";     // last imported or overlaid file
+  int modifications = 0;               // changes since the last save
+  double loadSeconds = 0;              // how long the last load took
+
+  EditorView view;
+  std::string lastKey;                 // key text of the command before this one
+  int allMapsMinRange = 256;           // miles (the all-maps borders)
+
+  // The run: `ended` once the user quit or no key can come any more.
+  bool ended = false;
+  bool quitChosen = false;
+  int lastError = 0;                   // number of the last trapped error
+  std::string note;                    // what the last load had to say
+};
+
+// ---- entries (1-based, as the file numbers them) ----
+inline int Entries(const Editor& ed) { return static_cast<int>(ed.map.x.size()); }
+inline int16_t& EX(Editor& ed, int i) { return ed.map.x[static_cast<size_t>(i - 1)]; }
+inline int16_t& EY(Editor& ed, int i) { return ed.map.y[static_cast<size_t>(i - 1)]; }
+inline int EXc(const Editor& ed, int i) { return ed.map.x[static_cast<size_t>(i - 1)]; }
+inline int EYc(const Editor& ed, int i) { return ed.map.y[static_cast<size_t>(i - 1)]; }
+// Number of the feature holding entry i (markers counted from entry 1 up to i).
+int FeatureOf(const Editor& ed, int i);
+// True when the pointer rests on a point (the map has at least one).
+bool PointerValid(const Editor& ed);
+// Makes the model whole after a read: end entry last, one name per marker
+// and the title last.
+void NormaliseMap(MapFile& map);
+
+// ---- view: conversions and drawing (view.cpp) ----
+double Ppd(const Editor& ed);
+double MapScale(const Editor& ed);        // screen pixels per map unit
+double HFactor(const Editor& ed);         // horizontal factor of the display centre
+void DisplayCentreMap(const Editor& ed, double& xc, double& yc);
+void MapToScreen(const Editor& ed, double X, double Y, double& x, double& y);
+void LatLonToScreen(const Editor& ed, double lat, double lon, double& x, double& y);
+void ScreenToLatLon(const Editor& ed, double x, double y, double& lat, double& lon);
+void CursorScreen(const Editor& ed, double& x, double& y);
+// The cursor's map position, rounded to the nearest unit (16-bit clamped).
+void CursorToMap(const Editor& ed, int& X, int& Y);
+void LimitRange(Editor& ed);
+void Redraw(Editor& ed);
+void ShowPointer(Editor& ed);
+void MovePointer(Editor& ed, int step);
+void ShowCursor(Editor& ed);
+void MoveCursorPixels(Editor& ed, int dx, int dy);
+void MoveCursorToEntry(Editor& ed, int i);
+void ShowStatus(Editor& ed);
+void DrawLabels(Editor& ed, bool all);
+void DrawMapBorder(Editor& ed);
+// Draws the feature holding entry i in `colour` with `pattern`.
+void DrawFeature(Editor& ed, int i, int colour, uint16_t pattern);
+// A line between two screen points, clipped to the picture first.
+void ClippedLine(pf::Screen& s, double x1, double y1, double x2, double y2, int colour,
+                 uint16_t pattern = 0xFFFF);
+
+// ---- prompts, messages and sounds (ui.cpp) ----
+std::string WaitKey(Editor& ed);
+// Clears the prompt row and asks there; `escaped` tells of Esc or the end of the run.
+std::string Ask(Editor& ed, const std::string& prompt, bool* escaped = nullptr);
+void PromptLine(Editor& ed, const std::string& text);
+void Beep(Editor& ed);
+void ThreeTone(Editor& ed);
+// The colour menu on the bottom row; 0 when the answer is not 1..15.
+int ColourMenu(Editor& ed);
+void ErrorMessage(Editor& ed, int number, const std::string& name = "");
+
+// ---- files: load, directory, save, new map, quit (mapio.cpp) ----
+// The DOS name a typed map name stands for (".MAP" added when it has no "."
+// from its third character on).
+std::string MapFileName(const std::string& typed);
+// Finds a typed name as given or in MAPS\; empty when neither exists.
+std::string FindMapFile(Editor& ed, const std::string& dosName);
+bool LoadMap(Editor& ed, const std::string& dosName);
+void SetViewFromMap(Editor& ed);
+void LoadDialogue(Editor& ed);
+void DirectoryDialogue(Editor& ed);
+// Ctrl-S. True when the map was written.
+bool SaveDialogue(Editor& ed);
+void SaveFormCompressed(Editor& ed);
+void SaveFormAscii(Editor& ed);
+void NewMapDialogue(Editor& ed);
+void QuitCommand(Editor& ed);
+// With unsaved changes: asks whether to save first. False when the user
+// cancelled (Esc) or the save was refused, so the map must stay.
+bool AskSaveFirst(Editor& ed);
+void ResetEditor(Editor& ed);
+// Writes NAME.SAV beside the map when the run is stopped from outside with
+// unsaved changes.
+void SaveRecovery(Editor& ed);
+
+// ---- editing commands (points.cpp, features.cpp, labels.cpp, convert.cpp) ----
+// True when `entries` more entries and `names` more names fit; otherwise
+// says the map is full.
+bool RoomForEntries(Editor& ed, int entries, int names);
+void InsertPoint(Editor& ed);                       // Alt-A
+void DeletePoint(Editor& ed, bool fromKey);         // Alt-D (and the trim)
+void MovePoint(Editor& ed);                         // Alt-M
+bool BeginFeature(Editor& ed, const std::string& name, int colour);
+void StoreCursor(Editor& ed);
+void NewFeature(Editor& ed);                        // Alt-N
+void KillFeature(Editor& ed);                       // Alt-K
+void RecolourFeature(Editor& ed);                   // Ctrl-C
+void NextFeature(Editor& ed);                       // N
+void PreviousFeature(Editor& ed);                   // P
+void ClearSinglePoints(Editor& ed);                 // C
+void JoinLines(Editor& ed);                         // Alt-J
+void FindPoint(Editor& ed, bool another);           // F, Ctrl-F
+void AddLabel(Editor& ed);                          // Alt-L
+void KillLabel(Editor& ed);                         // K
+void CentreToCursor(Editor& ed);                    // Alt-C
+void EnterRange(Editor& ed);                        // Alt-R
+void TrimMap(Editor& ed);                           // Alt-T
+void ConvertMap(Editor& ed);                        // F2
+// Converts all points to a new origin and scale; false (nothing changed)
+// when a converted point would not fit 16 bits.
+bool ConvertPoints(Editor& ed, double newPpd, double newLat, double newLon, int* zeroFixes);
+void ImportMap(Editor& ed, bool overlayOnly);       // Alt-I, Ctrl-O
+void ReferenceMarker(Editor& ed);                   // Shift-F8
+
+// ---- help, dispatch, the command loop (commands.cpp) ----
+void ShowHelp(Editor& ed, bool secondPage);
+void Dispatch(Editor& ed, const std::string& key);
+void CommandLoop(Editor& ed);
+void StartEditor(Editor& ed);
+// Start-up, load dialogue and command loop until quit or the keys run out.
+void RunEditor(Editor& ed);
+// The text grid, one line per text row (for --screen-text).
+std::string EditorScreenText(const Editor& ed);
