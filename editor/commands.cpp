@@ -25,7 +25,7 @@ void Centre(Editor& ed, double lat, double lon) {
 
 void Zoom(Editor& ed, double factor) {
   ed.view.range *= factor;
-  if (ed.view.range > kMaxDisplayRange) ed.view.range = kMaxDisplayRange;
+  if (ed.view.range > kEditorMaxRange) ed.view.range = kEditorMaxRange;
   Centre(ed, ed.view.cursorLat, ed.view.cursorLon);
 }
 

@@ -29,6 +29,8 @@ void InsertEntry(Editor& ed, int at, int x, int y) {
 }
 
 int MarkerOf(const Editor& ed, int i) {
+  i = std::clamp(i, 1, std::max(1, Entries(ed)));
+  if (Entries(ed) == 0) return 1;
   while (i > 1 && EXc(ed, i) != 0) --i;
   return i;
 }
@@ -212,6 +214,10 @@ void NextFeature(Editor& ed) {
 }
 
 void PreviousFeature(Editor& ed) {
+  if (!PointerValid(ed)) {
+    Beep(ed);
+    return;
+  }
   int m = MarkerOf(ed, ed.view.pointer);
   if (m > 3) ed.view.pointer = m - 1;
   ed.view.colour = 0;

@@ -19,7 +19,7 @@ constexpr int kPointerRow = 42;   // pointer and cursor read-outs
 constexpr int kBottomRow = 43;    // feature name, menus
 constexpr int kHintRow = 40;      // the redraw's reminder of the pointer keys
 constexpr double kHorizontalFactor = 1.3714286;  // EGA pixel aspect
-constexpr double kMaxDisplayRange = 8192;          // miles
+constexpr double kEditorMaxRange = 8192;          // miles
 // What the station can draw from one map (the save warns above these).
 constexpr int kStationPointLimit = 3000;
 constexpr int kStationLabelLimit = 199;

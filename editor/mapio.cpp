@@ -28,7 +28,7 @@ std::string HeaderFault(const MapHeader& h) {
 double PowerOfTwoBelow(double range) {
   if (!(range >= 1) || !Finite(range)) return 1;
   double r = std::pow(2.0, std::floor(std::log2(range)));
-  return std::min(r, kMaxDisplayRange);
+  return std::min(r, kEditorMaxRange);
 }
 
 // "\VEMO\" at the front of a typed path is the map directory itself here.
@@ -37,6 +37,13 @@ std::string HomePath(const std::string& typed) {
   if (text::StartsWith(up, "\\VEMO\\")) return typed.substr(5);
   if (text::StartsWith(up, "C:\\VEMO\\")) return typed.substr(7);
   return typed;
+}
+
+// A refused load, on the read-out row so the next prompt leaves it standing.
+void LoadRefused(Editor& ed, const std::string& why) {
+  ed.pf.screen.SetTextColour(12);
+  ed.pf.screen.PrintAt(kPointerRow, 1, text::Pad(why, 80));
+  ed.pf.screen.SetTextColour(15);
 }
 
 bool AskYes(Editor& ed, const std::string& prompt, bool* escaped) {
@@ -89,7 +96,7 @@ bool LoadMap(Editor& ed, const std::string& dosName) {
     return false;
   }
   if (data.size() > kMaxMapFileBytes) {
-    PromptLine(ed, "NOT A MAP FILE: " + dosName + " is far larger than any map");
+    LoadRefused(ed, "NOT A MAP FILE: " + dosName + " is far larger than any map");
     return false;
   }
   float start = ed.pf.clock.Timer();
@@ -98,7 +105,7 @@ bool LoadMap(Editor& ed, const std::string& dosName) {
   NormaliseMap(m);
   std::string fault = HeaderFault(m.header);
   if (!fault.empty() || (r.headerShort && m.x.size() <= 1)) {
-    PromptLine(ed, "NOT A MAP FILE: " + dosName + " (" +
+    LoadRefused(ed, "NOT A MAP FILE: " + dosName + " (" +
                        (fault.empty() ? std::string("its header ends early") : fault) + ")");
     return false;
   }

@@ -155,8 +155,8 @@ void LimitRange(Editor& ed) {
   EditorView& v = ed.view;
   if (!(v.range > 0) || !std::isfinite(v.range)) v.range = 1;
   v.range = std::max(v.range, 1.0 / 1024);
-  while (320.0 / Ppd(ed) > v.range && v.range < kMaxDisplayRange) v.range *= 2;
-  v.range = std::min(v.range, kMaxDisplayRange);
+  while (320.0 / Ppd(ed) > v.range && v.range < kEditorMaxRange) v.range *= 2;
+  v.range = std::min(v.range, kEditorMaxRange);
 }
 
 void ClippedLine(pf::Screen& s, double x1, double y1, double x2, double y2, int colour,
