@@ -99,23 +99,44 @@ void ShowHelp(Editor& ed, bool secondPage) {
         " just after the last letter.  CALLS & OBJECT names will be left justified.",
         "",
         " OPERATIONS          MAP FUNCTIONS         POINT FUNCTIONS     LABEL COMMANDS",
-        " H    Help screens   @C Center at cursor   @A Add point        @L Add label",
-        " D    Directory      @R map Range          @D Delete point     K  Kill label",
-        " ^S   Save map       @T Trim to border     @M Move point       L  Labels off/on",
-        " ^L   Load new map   @I Import features    @N New feature      S  Show all labels",
-        " Q    Quit           ^O Overlay a map      @K Kill feature",
-        " SPC  Draw map       @G GPS track overlay  ^C Change color",
-        " ^R   Redraw on/off  M  Map list           C  Clear single pts",
-        " ^A   Autocenter     O  Other map borders  @J Join lines",
-        "",
-        " DISPLAY COMMANDS     POINTER MOVEMENTS   USGS CD ROM CMDS  DIGITIZER/MOUSE",
-        " PgUp/PgDn Zoom x2    +/- Next/prev point  U  USGS overlay   @O Set up digitizer",
-        " ^PgUp/^PgDn Zoom x8  N/P Next/prev feature @U USGS load    @B Begin digitizer line",
-        " HOME Center cursor   G  Cursor to pointer T  Scruncher test F1 Click moves cursor",
-        " END  Center of map   F  Find nearest pt   @S Scruncher     F9 Init mouse",
-        " 7    Center origin   ^F Find another      B  PPD box",
-        " Arrows 4 pixels      R  Reset pointer",
-        " 2468 (shift) 20 pixels",
+    };
+    int row = 3;
+    for (const char* l : lines) s.PrintAt(row++, 1, l);
+    // Four columns under each heading: "@" stands for Alt, "^" for Ctrl.
+    const int w1[] = {20, 22, 20, 17};
+    const char* block1[][4] = {
+        {"H   Help screens", "@C Center at cursor", "@A Add point", "@L Add label"},
+        {"D   Directory", "@R Map range", "@D Delete point", "K  Kill label"},
+        {"^S  Save map", "@T Trim to border", "@M Move point", "L  Labels off/on"},
+        {"^L  Load new map", "@I Import features", "@N New feature", "S  Show labels"},
+        {"Q   Quit", "^O Overlay a map", "@K Kill feature", ""},
+        {"SPC Draw map", "@G GPS overlay", "^C Change color", ""},
+        {"^R  Redraw on/off", "M  Map list", "C  Clear single pts", ""},
+        {"^A  Autocenter", "O  Other map borders", "@J Join lines", ""},
+    };
+    for (const auto& r : block1) {
+      std::string line = " ";
+      for (int c = 0; c < 4; ++c) line += text::Pad(r[c], w1[c]);
+      s.PrintAt(row++, 1, text::RTrim(line));
+    }
+    ++row;
+    s.PrintAt(row++, 1, " DISPLAY COMMANDS     POINTER MOVEMENTS   USGS CD ROM CMDS  DIGITIZER/MOUSE");
+    const int w2[] = {21, 20, 18, 20};
+    const char* block2[][4] = {
+        {"PgUp/PgDn Zoom x2", "+/- Next/prev pt", "U  USGS overlay", "@O Digitizer setup"},
+        {"^PgUp/^PgDn Zoom x8", "N/P Next/prev line", "@U USGS load", "@B Digitizer line"},
+        {"HOME Center cursor", "G  Cursor to pointer", "T  Scruncher test", "F1 Click moves cur"},
+        {"END  Center of map", "F  Find nearest pt", "@S Scruncher", "F9 Init mouse"},
+        {"7    Center origin", "^F Find another", "B  PPD box", ""},
+        {"Arrows move 4 pixels", "R  Reset pointer", "F3/F4 Map range", ""},
+        {"2468 move 20 pixels", "", "", ""},
+    };
+    for (const auto& r : block2) {
+      std::string line = " ";
+      for (int c = 0; c < 4; ++c) line += text::Pad(r[c], w2[c]);
+      s.PrintAt(row++, 1, text::RTrim(line));
+    }
+    const char* keys[] = {
         "",
         " F1 Temporarily re-defines Digitizer click to move cursor vice ADD point",
         " F2 Convert Origin to new point and/or Pix/per/deg",
@@ -125,8 +146,7 @@ void ShowHelp(Editor& ed, bool secondPage) {
         " F8 (shft) Adds MARKER to map.  Useful for re-calibrating MOUSE",
         " F9        Init Mouse (Msoft serial mouse only)",
     };
-    int row = 3;
-    for (const char* l : lines) s.PrintAt(row++, 1, l);
+    for (const char* l : keys) s.PrintAt(row++, 1, l);
     return;
   }
   const char* lines[] = {

@@ -134,6 +134,9 @@ std::string MapFileName(const std::string& typed);
 // Finds a typed name as given or in MAPS\; empty when neither exists.
 std::string FindMapFile(Editor& ed, const std::string& dosName);
 bool LoadMap(Editor& ed, const std::string& dosName);
+// The same for a file's content already read; false (and the map in memory
+// kept) when it is not a map file.
+bool LoadMapData(Editor& ed, std::string_view data, const std::string& dosName);
 void SetViewFromMap(Editor& ed);
 void LoadDialogue(Editor& ed);
 void DirectoryDialogue(Editor& ed);

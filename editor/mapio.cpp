@@ -95,6 +95,10 @@ bool LoadMap(Editor& ed, const std::string& dosName) {
     ErrorMessage(ed, 53, dosName);
     return false;
   }
+  return LoadMapData(ed, data, dosName);
+}
+
+bool LoadMapData(Editor& ed, std::string_view data, const std::string& dosName) {
   if (data.size() > kMaxMapFileBytes) {
     LoadRefused(ed, "NOT A MAP FILE: " + dosName + " is far larger than any map");
     return false;

@@ -1,0 +1,13 @@
+// libFuzzer target for map files in both forms: the editor's and the
+// station's readers, a write and read back, and the editor drawing and
+// editing what was loaded. Run with fuzz/fuzz-mapfile.sh.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/mapfile_invariants.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mapfuzz::CheckMapBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
