@@ -1,6 +1,7 @@
 // The editor's start-up, its help pages, the key table and the command
 // loop. Keys arrive as PC key texts: one character, or character 0 and the
 // scan code for function, cursor and Alt keys.
+#include <algorithm>
 #include <string>
 
 #include "editor/editor.h"
@@ -70,6 +71,18 @@ void DispatchExtended(Editor& ed, int code) {
     case pf::scan::F5:
       ed.view.slowGps = !ed.view.slowGps;
       PromptLine(ed, ed.view.slowGps ? "Slow GPS overlay ON" : "Slow GPS overlay OFF");
+      break;
+    case alt::U: UsgsCommand(ed, true); break;
+    case alt::S: Scruncher(ed, true); break;
+    case alt::G: TrackCommand(ed); break;
+    case pf::scan::F3:
+      if (ed.bulk.mapListLoaded) AllMapsSmaller(ed);
+      break;
+    case pf::scan::F4:
+      if (ed.bulk.mapListLoaded) {
+        ed.allMapsMinRange = std::min(1000.0, ed.allMapsMinRange * 2);
+        AllMapsCommand(ed);
+      }
       break;
     case kShiftF3: SaveFormCompressed(ed); break;
     case kShiftF4: SaveFormAscii(ed); break;
@@ -204,6 +217,7 @@ void Dispatch(Editor& ed, const std::string& key) {
         if (!ed.ended) Redraw(ed);
         break;
       }
+      ed.bulk.pathPrefix = EditorBulk{}.pathPrefix;
       ShowHelp(ed, false);
       LoadDialogue(ed);
       break;
@@ -251,6 +265,11 @@ void Dispatch(Editor& ed, const std::string& key) {
                                          : "Labels OFF at the next redraw");
       break;
     case 'K': KillLabel(ed); break;
+    case 'B': PpdBoxCommand(ed); break;
+    case 'U': UsgsCommand(ed, false); break;
+    case 'T': Scruncher(ed, false); break;
+    case 'M': MapListCommand(ed); break;
+    case 'O': AllMapsCommand(ed); break;
     default: break;
   }
 }

@@ -104,7 +104,7 @@ void DeletePoint(Editor& ed, bool fromKey) {
   }
   int p = ed.view.pointer;
   RemoveEntry(ed, p);
-  if (EXc(ed, p) == 0) --p;  // it was the last point of its feature
+  if (EXc(ed, p) == 0 && p > 2) --p;  // it was the last point of its feature
   if (EXc(ed, p) != 0 && EXc(ed, p - 1) == 0 && EXc(ed, p + 1) == 0) {
     // One point left: the whole feature goes, name, point and marker.
     RemoveName(ed, FeatureOf(ed, p));
@@ -407,9 +407,11 @@ void TrimMap(Editor& ed) {
     int X = EXc(ed, p), Y = EYc(ed, p);
     if (X > xc + hx || Y > yc + hy || X < xc - hx || Y < yc - hy) {
       ed.view.pointer = p;
+      const int before = Entries(ed);
       DeletePoint(ed, false);
-      p = ed.view.pointer - 1;
-      if (p < 0) p = 0;
+      // Test the entry now in its place; a point that could not be deleted
+      // (a damaged map's stray first entry) is passed.
+      if (Entries(ed) < before) p = std::max(0, ed.view.pointer - 1);
     }
   }
   PromptLine(ed, "Now removing labels...");

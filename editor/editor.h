@@ -51,6 +51,37 @@ struct EditorView {
   int circleX = 0, circleY = 0;
 };
 
+// Bulk sources and reference overlays: the PPD box, USGS line files, the
+// track-history overlay and the map list in memory.
+constexpr int kTrackCapacity = 1000;        // points of one track overlay
+constexpr int kEditorMapListCapacity = 300; // map-list entries
+constexpr int kUsgsNameLimit = 1899;        // feature names a USGS read stops at
+constexpr size_t kMaxBulkFileBytes = 64u << 20;  // larger USGS or track files are refused
+
+struct EditorMapListEntry {
+  std::string name;
+  double lat = 0, lon = 0, range = 0;  // centre (degrees, west positive), miles
+  std::string comment;
+};
+
+struct EditorBulk {
+  double boxPpd = 0;               // scale of the purple box and of a USGS load
+  bool usgsOriginSet = false;      // the USGS origin has been chosen for this box PPD
+  double latExtent = 1, lonExtent = 1;   // of the USGS extent box, 1 = 100 %
+  std::string category;            // "RD.GRF" ...
+  std::string pathPrefix = "C:\\MAPS\\S01_";
+  std::string lastNote;            // what the last bulk read had to say
+  // Track overlay: latitude and longitude in degrees (west positive).
+  std::vector<std::pair<float, float>> track;
+  bool trackShown = false;
+  // The map list in memory.
+  std::vector<EditorMapListEntry> mapList;
+  int activeMaps = 0;
+  bool mapListLoaded = false;
+};
+
+struct EditorDevices;  // editor/devices.h
+
 struct Editor {
   explicit Editor(pf::Platform& p) : pf(p) {}
   pf::Platform& pf;
@@ -65,8 +96,9 @@ struct Editor {
   double loadSeconds = 0;              // how long the last load took
 
   EditorView view;
+  EditorBulk bulk;
   std::string lastKey;                 // key text of the command before this one
-  int allMapsMinRange = 256;           // miles (the all-maps borders)
+  double allMapsMinRange = 256;        // miles (the all-maps borders), 1..1000
 
   // The run: `ended` once the user quit or no key can come any more.
   bool ended = false;
@@ -182,6 +214,36 @@ void ConvertMap(Editor& ed);                        // F2
 bool ConvertPoints(Editor& ed, double newPpd, double newLat, double newLon, int* zeroFixes);
 void ImportMap(Editor& ed, bool overlayOnly);       // Alt-I, Ctrl-O
 void ReferenceMarker(Editor& ed);                   // Shift-F8
+
+// ---- bulk sources and overlays (ppdbox.cpp, usgs.cpp, scruncher.cpp, track.cpp, maplist.cpp) ----
+void PpdBoxCommand(Editor& ed);                     // B
+void DrawPpdBox(Editor& ed);
+struct UsgsCategory {
+  int upper = 99, lower = 0;       // range of attributes used
+  int exclLo = -1, exclHi = -1;    // an excluded open interval (none: -1)
+  bool lowAlwaysUsed = false;      // ST: an attribute of 2 or less always passes
+  std::string code;                // "RD" ...
+};
+UsgsCategory UsgsCategoryFor(const std::string& categoryPart);
+bool UsgsAttributeUsed(const UsgsCategory& c, int attribute);
+int UsgsColour(const UsgsCategory& c, int attribute);
+double UsgsMinimumStep(double ppd);
+// Reads USGS line data; `load` builds the map from it (Alt-U), otherwise
+// it is only drawn (U). `data` is the whole file.
+void ReadUsgsData(Editor& ed, std::string_view data, bool load);
+void UsgsCommand(Editor& ed, bool load);            // U, Alt-U
+void Scruncher(Editor& ed, bool remove);            // T, Alt-S
+// Reads a track-history file's lines as track points; false when none.
+bool ParseTrack(const std::vector<std::string>& lines, std::vector<std::pair<float, float>>& out,
+                int* skipped);
+void TrackCommand(Editor& ed);                      // Alt-G
+void DrawTrack(Editor& ed);
+bool ReadEditorMapList(Editor& ed);
+bool ParseEditorMapList(const std::vector<std::string>& lines, EditorBulk& bulk, std::string& why);
+void MapListCommand(Editor& ed);                    // M
+void AllMapsCommand(Editor& ed);                    // O
+void AllMapsSmaller(Editor& ed);                    // F3 with the map list in memory
+void DrawAllMapBorders(Editor& ed);
 
 // ---- help, dispatch, the command loop (commands.cpp) ----
 void ShowHelp(Editor& ed, bool secondPage);

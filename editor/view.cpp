@@ -90,6 +90,16 @@ void NormaliseMap(MapFile& map) {
     map.y.push_back(0);
   }
   map.y.back() = 0;
+  // Points before the first marker (a damaged file) get a feature of their own.
+  if (map.x.front() != 0) {
+    if (static_cast<int>(map.x.size()) >= kEditorEntryCapacity) {
+      map.x.erase(map.x.end() - 2);
+      map.y.erase(map.y.end() - 2);
+    }
+    map.x.insert(map.x.begin(), 0);
+    map.y.insert(map.y.begin(), 15);
+    map.featureNames.insert(map.featureNames.begin(), "");
+  }
   size_t markers = static_cast<size_t>(std::count(map.x.begin(), map.x.end() - 1, 0));
   std::string title = map.featureNames.empty() ? std::string(kDefaultTitle) : map.featureNames.back();
   if (!map.featureNames.empty()) map.featureNames.pop_back();
@@ -453,6 +463,8 @@ void Redraw(Editor& ed) {
   ShowPointer(ed);
   ShowCursor(ed);
   ShowStatus(ed);
+  DrawTrack(ed);
+  if (ed.lastKey != std::string("\0\x1e", 2)) DrawPpdBox(ed);  // not while adding with Alt-A
   s.SetTextColour(15);
   s.PrintAt(kHintRow, 1,
             "Use +/- to move MAPpoint.  N/P for Next/Previous Feature.  H for HELP!.");

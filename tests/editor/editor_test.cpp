@@ -244,7 +244,9 @@ TEST(EditorEdit, FindUsesStrictGrowingRadius) {
     FindPoint(r.ed, false);
     EXPECT_EQ(r.ed.view.pointer == 5, c.found) << c.dx;
     EXPECT_EQ(r.Shows("None found!"), !c.found) << c.dx;
-    if (c.found) EXPECT_EQ(r.ed.view.feature, 2);
+    if (c.found) {
+      EXPECT_EQ(r.ed.view.feature, 2);
+    }
   }
   // Find another past the last match starts again from the beginning.
   EditorRig r;
@@ -448,7 +450,9 @@ TEST(EditorSafety, DamagedFilesLoadWhatTheyCanOrAreRefused) {
     r.Keys("x" + c.name + "{Enter}{Alt-A}{Alt-D}{PgUp}{PgUp}F+-NP");
     RunEditor(r.ed);
     EXPECT_EQ(!r.ed.map.x.empty(), c.loads) << c.name;
-    if (!c.loads) EXPECT_TRUE(r.Shows("NOT A MAP FILE")) << c.name;
+    if (!c.loads) {
+      EXPECT_TRUE(r.Shows("NOT A MAP FILE")) << c.name;
+    }
     if (c.loads && !r.ed.map.x.empty()) {
       EXPECT_EQ(r.ed.map.x.back(), 0) << c.name;
       EXPECT_EQ(r.ed.map.featureNames.size(),
