@@ -116,7 +116,9 @@ void ReadUsgsData(Editor& ed, std::string_view data, bool load) {
     const std::string attrText = text::Cols(head, 8, 9);
     const int attr = text::ValInt(attrText);
     long count = static_cast<long>(text::Val(text::Cols(head, 10, 15)));
-    const std::string id = text::Cols(head, 16, 20);
+    // Line ends inside a record are characters of it, not of the name.
+    std::string id = text::Cols(head, 16, 20);
+    id.erase(std::remove_if(id.begin(), id.end(), [](char c) { return c == '\r' || c == '\n'; }), id.end());
     s.PrintAt(6, 75, text::Pad(attrText, 3));
     if (count < 0) {
       cut = true;
@@ -138,7 +140,7 @@ void ReadUsgsData(Editor& ed, std::string_view data, bool load) {
       marker = Entries(ed);
       EY(ed, marker) = static_cast<int16_t>(colour);
       ed.map.featureNames.insert(ed.map.featureNames.end() - 1,
-                                 name + "-" + text::Pad(attrText, 2) + "-" + text::Pad(id, 5));
+                                 name + "-" + attrText + "-" + text::RTrim(id));
     }
     int kept = 0;
     double prevSlope = 0, prevLat = 0, prevLon = 0, px = 0, py = 0;
