@@ -16,7 +16,7 @@ namespace alt {
 constexpr int A = 30, B = 48, C = 46, D = 32, G = 34, I = 23, J = 36, K = 37, L = 38, M = 50, N = 49,
               O = 24, R = 19, S = 31, T = 20, U = 22;
 }
-constexpr int kShiftF3 = 86, kShiftF4 = 87, kShiftF8 = 91;
+constexpr int kShiftF1 = 84, kShiftF2 = 85, kShiftF3 = 86, kShiftF4 = 87, kShiftF8 = 91;
 
 void Centre(Editor& ed, double lat, double lon) {
   ed.view.centreLat = lat;
@@ -52,7 +52,16 @@ void DispatchExtended(Editor& ed, int code) {
       ed.view.autoCentre = false;
       Centre(ed, hv[kHdrCentreLat], hv[kHdrCentreLon]);
       break;
-    case alt::A: InsertPoint(ed); break;
+    case alt::A: AltAddKey(ed); break;
+    case alt::O: DeviceSetUp(ed); break;
+    case alt::B: DigitizerFeature(ed, true, "", 0); break;
+    case pf::scan::F9: MouseCommand(ed); break;
+    case pf::scan::F6: DigitizerFeature(ed, false, "Border", 6); break;
+    case pf::scan::F7: DigitizerFeature(ed, false, "Minor road", 7); break;
+    case pf::scan::F8: DigitizerFeature(ed, false, "Railroad", 8); break;
+    case pf::scan::F10: DigitizerFeature(ed, false, "Interstate", 10); break;
+    case kShiftF1: DigitizerFeature(ed, false, "Water", 11); break;
+    case kShiftF2: DigitizerFeature(ed, false, "Major Road", 12); break;
     case alt::D: DeletePoint(ed, true); break;
     case alt::M: MovePoint(ed); break;
     case alt::N: NewFeature(ed); break;
@@ -75,13 +84,16 @@ void DispatchExtended(Editor& ed, int code) {
     case alt::U: UsgsCommand(ed, true); break;
     case alt::S: Scruncher(ed, true); break;
     case alt::G: TrackCommand(ed); break;
-    case pf::scan::F3:
+    case pf::scan::F3:  // the minimum-range keys while the map list is in memory
       if (ed.bulk.mapListLoaded) AllMapsSmaller(ed);
+      else DigitizerFeature(ed, false, "Stream", 3);
       break;
     case pf::scan::F4:
       if (ed.bulk.mapListLoaded) {
         ed.allMapsMinRange = std::min(1000.0, ed.allMapsMinRange * 2);
         AllMapsCommand(ed);
+      } else {
+        DigitizerFeature(ed, false, "4", 4);
       }
       break;
     case kShiftF3: SaveFormCompressed(ed); break;
@@ -281,15 +293,16 @@ void CommandLoop(Editor& ed) {
       ed.ended = true;
       break;
     }
-    if (ed.pf.keys.KeyWaiting()) {
-      std::string key = ed.pf.keys.ReadKey();
+    std::string key = PollDevices(ed);  // a device report is the key of this pass
+    if (!key.empty() || ed.pf.keys.KeyWaiting()) {
+      if (key.empty()) key = ed.pf.keys.ReadKey();
       Dispatch(ed, key);
       std::string k = key;
       if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'z') k[0] = static_cast<char>(k[0] - 'a' + 'A');
       ed.lastKey = k;
       continue;
     }
-    if (ed.pf.window == nullptr && ed.pf.keys.SecondsUntilKey() < 0) {
+    if (ed.pf.window == nullptr && ed.pf.keys.SecondsUntilKey() < 0 && !DeviceDataComing(ed)) {
       ed.ended = true;
       break;
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,23 @@ struct EditorBulk {
   bool mapListLoaded = false;
 };
 
-struct EditorDevices;  // editor/devices.h
+// The digitizer tablet and the serial mouse (one port serves either).
+struct EditorDevices {
+  std::map<int, std::string> playFiles;  // COM n -> stand-in "play:FILE[@SECONDS]"
+  int comPort = 0;                       // the open device's COM number, 0 none
+  bool digitizerSetUp = false;
+  bool sevenBit = false;                 // 7E1 tablet: parity bit dropped
+  bool mouseOpen = false;
+  // Digitizer references: chart position and tablet reading of two points.
+  double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double kx = 0, ky = 0;                 // degrees per tablet unit
+  // Mouse scales, degrees per count.
+  double lonScale = 0, latScale = 0;
+  int calibrationStep = 0;               // poor man's digitizer: 4..1, 0 calibrated
+  double rememberedLat = 0, rememberedLon = 0;
+  std::string line;                      // digitizer characters up to the line end
+};
 
 struct Editor {
   explicit Editor(pf::Platform& p) : pf(p) {}
@@ -97,6 +114,7 @@ struct Editor {
 
   EditorView view;
   EditorBulk bulk;
+  EditorDevices dev;
   std::string lastKey;                 // key text of the command before this one
   double allMapsMinRange = 256;        // miles (the all-maps borders), 1..1000
 
@@ -177,6 +195,9 @@ bool SaveDialogue(Editor& ed);
 void SaveFormCompressed(Editor& ed);
 void SaveFormAscii(Editor& ed);
 void NewMapDialogue(Editor& ed);
+// "DD, mm.xx": degrees and minutes; the minutes take the degrees' sign (a
+// leading "-" counts for a zero degree value too).
+bool ParseDegMin(const std::string& answer, double& value);
 void QuitCommand(Editor& ed);
 // With unsaved changes: asks whether to save first. False when the user
 // cancelled (Esc) or the save was refused, so the map must stay.
@@ -244,6 +265,34 @@ void MapListCommand(Editor& ed);                    // M
 void AllMapsCommand(Editor& ed);                    // O
 void AllMapsSmaller(Editor& ed);                    // F3 with the map list in memory
 void DrawAllMapBorders(Editor& ed);
+
+// ---- digitizer and mouse (devices.cpp) ----
+// A digitizer report "XXXXX,YYYYY,APn": X (5000 minus the first value), Y,
+// the button (the last character). False for a line without a comma.
+bool ParseDigitizerLine(const std::string& line, double& x, double& y, int& button);
+// One Microsoft serial mouse packet; false when the first byte is not a
+// packet start.
+bool DecodeMousePacket(unsigned char b1, unsigned char b2, unsigned char b3, int& buttons, int& dx,
+                       int& dy);
+// Kx, ky from the two references; false (nothing changed) when they coincide.
+bool DigitizerScale(EditorDevices& d);
+void DigitizerToCursor(Editor& ed, double x, double y);
+// The serial port for COM n: a stand-in from --comN play:FILE, else the platform's.
+pf::SerialPort* DevicePort(Editor& ed, int n);
+// A stand-in device port playing a file: text lines (sent with CR) or
+// "bytes: N N N" lines, one after another once the last was read, `gap`
+// seconds apart.
+std::unique_ptr<pf::SerialPort> MakePlayPort(const std::string& data, pf::Clock& clock, double gap);
+void DeviceSetUp(Editor& ed);       // Alt-O
+void MouseCommand(Editor& ed);      // F9
+void AltAddKey(Editor& ed);         // Alt-A (the calibration steps first)
+void DigitizerFeature(Editor& ed, bool prompted, const std::string& name, int colour);  // Alt-B, hot keys
+// Polls the open device; returns the key its report stands for ("" none).
+std::string PollDevices(Editor& ed);
+// True while a device port will still deliver data (a headless run waits for it).
+bool DeviceDataComing(Editor& ed);
+// A pointing position in the window (picture pixels) and its buttons.
+void WindowPointer(Editor& ed, int x, int y, bool left, bool right);
 
 // ---- help, dispatch, the command loop (commands.cpp) ----
 void ShowHelp(Editor& ed, bool secondPage);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,11 @@ const char* kUsage =
     "  --virtual-clock       run on the virtual clock (load times read 0)\n"
     "  --keys TEXT           scripted keys ({Enter} {Esc} {F2} {Alt-A} {Ctrl-S} {Wait N} ...)\n"
     "  --keys-file FILE      scripted keys from a file (line ends are ignored)\n"
+    "  --com1 SETTING .. --com4 SETTING\n"
+    "                        the digitizer's or mouse's port: a device path (/dev/ttyS0,\n"
+    "                        /dev/ttyUSB0), tcp:HOST:PORT, or play:FILE[@SECONDS], a stand-in\n"
+    "                        playing the reports in FILE (text lines for a digitizer,\n"
+    "                        \"bytes: 192 129 191\" lines for a mouse) SECONDS apart (0.2)\n"
     "  --snapshot FILE.png   at the end of the keys or at quit: the screen as a picture\n"
     "  --screen-text FILE    at the end of the keys or at quit: the text rows\n"
     "  --help                this text\n"
@@ -34,6 +40,7 @@ const char* kUsage =
 
 struct Options {
   pf::PlatformOptions platform;
+  std::map<int, std::string> playFiles;  // --comN play:FILE
   std::string snapshot, screenText;
   bool haveKeys = false;
 };
@@ -88,6 +95,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
       for (char c : ss.str())
         if (c != '\n' && c != '\r') o.platform.keyScript += c;
       o.haveKeys = true;
+    } else if (name.size() == 6 && text::StartsWith(name, "--com") && name[5] >= '1' &&
+               name[5] <= '4') {
+      if (!need(v)) return 2;
+      if (text::StartsWith(v, "play:")) o.playFiles[name[5] - '0'] = v;
+      else o.platform.comOverrides[name[5] - '0'] = v;
     } else if (name == "--snapshot") {
       if (!need(o.snapshot)) return 2;
     } else if (name == "--screen-text") {
@@ -138,6 +150,7 @@ int main(int argc, char** argv) {
   host->pf().stopSignal = &gStopSignal;
   CatchStopSignals();
   auto ed = std::make_unique<Editor>(host->pf());
+  ed->dev.playFiles = o.playFiles;
   RunEditor(*ed);
   if (!o.snapshot.empty() && !host->pf().screen.WritePng(o.snapshot))
     std::fprintf(stderr, "tessel: cannot write %s\n", o.snapshot.c_str());

@@ -293,10 +293,6 @@ void SaveFormAscii(Editor& ed) {
   ShowStatus(ed);
 }
 
-namespace {
-
-// "DD, mm.xx": degrees and minutes; the minutes take the degrees' sign (a
-// leading "-" counts for a zero degree value too).
 bool ParseDegMin(const std::string& a, double& value) {
   std::string t = text::Trim(a);
   if (t.empty()) return false;
@@ -308,8 +304,6 @@ bool ParseDegMin(const std::string& a, double& value) {
   if (negative) value = -value;
   return std::isfinite(value);
 }
-
-}  // namespace
 
 void NewMapDialogue(Editor& ed) {
   pf::Screen& s = ed.pf.screen;

@@ -318,6 +318,10 @@ void ShowStatus(Editor& ed) {
 void ShowCursor(Editor& ed) {
   pf::Screen& s = ed.pf.screen;
   EditorView& v = ed.view;
+  if (v.clickMoves) {  // the one-shot move-only click is used up: the circle turns white
+    v.clickMoves = false;
+    if (v.circleShown) s.Circle(v.circleX, v.circleY, 10, 15);
+  }
   if (v.spriteShown) {
     s.PutXor(v.spriteX - 4, v.spriteY - 3, Sprite());
     v.spriteShown = false;

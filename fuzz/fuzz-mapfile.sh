@@ -24,7 +24,7 @@ corpus=$build/mapfile-corpus
 mkdir -p "$corpus" "$build/artifacts"
 if [ -z "$(ls -A "$corpus")" ]; then
   cp "$top"/tests/editor/mapfile_cases/* "$corpus"/ 2>/dev/null || true
-  cp "$top"/tests/editor/fixtures/*.MAP "$corpus"/ 2>/dev/null || true
+  cp "$top"/tests/editor/fixtures/*.MAP "$top"/tests/editor/usgs/*.GRF "$corpus"/ 2>/dev/null || true
   # A few small shipped maps, both forms.
   find "$top/stationdir/MAPS" -iname '*.map' -size -8k 2>/dev/null | head -20 | while read -r f; do
     cp "$f" "$corpus/"

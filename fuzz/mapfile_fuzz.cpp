@@ -1,6 +1,7 @@
 // libFuzzer target for map files in both forms: the editor's and the
 // station's readers, a write and read back, and the editor drawing and
-// editing what was loaded. Run with fuzz/fuzz-mapfile.sh.
+// editing what was loaded; the same bytes as a USGS line file, a track
+// history and a map list. Run with fuzz/fuzz-mapfile.sh.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "fuzz/mapfile_invariants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mapfuzz::CheckMapBytes(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  mapfuzz::CheckMapBytes(bytes);
+  mapfuzz::CheckBulkBytes(bytes);
   return 0;
 }

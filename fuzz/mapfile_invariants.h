@@ -109,4 +109,41 @@ inline void CheckMapBytes(std::string_view data) {
   }
 }
 
+// The same bytes as a USGS line file (overlay and new map, in the category
+// the first byte picks), as track-history lines and as a map list.
+inline void CheckBulkBytes(std::string_view data) {
+  static const char* const kCategories[] = {"RD.GRF", "WB.GRF", "ST.GRF", "PB.GRF", "XX.GRF"};
+  const int pick = data.empty() ? 0 : static_cast<unsigned char>(data[0]) % 5;
+  for (bool load : {false, true}) {
+    QuietPlatform qp("");
+    qp.screen.SetTextRows(43);
+    Editor ed(qp.view);
+    ed.map = NewMapFile(40, 80, 600);
+    SetViewFromMap(ed);
+    ed.bulk.category = kCategories[pick];
+    ReadUsgsData(ed, data, load);
+    CheckModel(ed.map);
+    Scruncher(ed, true);
+    CheckModel(ed.map);
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : data) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (line.size() < 4096) {
+      line += c;
+    }
+  }
+  lines.push_back(line);
+  std::vector<std::pair<float, float>> track;
+  ParseTrack(lines, track, nullptr);
+  Expect(static_cast<int>(track.size()) <= kTrackCapacity);
+  EditorBulk b;
+  std::string why;
+  ParseEditorMapList(lines, b, why);
+  Expect(static_cast<int>(b.mapList.size()) <= kEditorMapListCapacity);
+}
+
 }  // namespace mapfuzz

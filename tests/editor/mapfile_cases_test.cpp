@@ -18,6 +18,7 @@ TEST(MapFileCases, EveryKeptCaseHoldsTheInvariants) {
     s << f.rdbuf();
     SCOPED_TRACE(e.path().filename().string());
     mapfuzz::CheckMapBytes(s.str());
+    mapfuzz::CheckBulkBytes(s.str());
     ++cases;
   }
   EXPECT_GE(cases, 5);
