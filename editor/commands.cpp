@@ -294,6 +294,11 @@ void CommandLoop(Editor& ed) {
       break;
     }
     std::string key = PollDevices(ed);  // a device report is the key of this pass
+    pf::MouseState mouse;
+    if (key.empty() && ed.pf.window && ed.pf.window->TakeMouse(mouse)) {
+      WindowPointer(ed, mouse.x, mouse.y, mouse.left, mouse.right);
+      continue;
+    }
     if (!key.empty() || ed.pf.keys.KeyWaiting()) {
       if (key.empty()) key = ed.pf.keys.ReadKey();
       Dispatch(ed, key);

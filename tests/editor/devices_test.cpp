@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "editor/editor.h"
+#include "platform/window.h"
 #include "tests/support/test_platform.h"
 
 namespace {
@@ -170,6 +171,27 @@ TEST(EditorMouse, PoorMansCalibrationAddsNoPoints) {
   EXPECT_NEAR(d.lonScale, 1.0 / (0.2 * latPpd * HFactor(r.ed)), 1e-9);
   AltAddKey(r.ed);  // calibrated: adds
   EXPECT_EQ(r.ed.map.x.size(), before + 1);
+}
+
+TEST(EditorMouse, WindowPixelsToPicturePixels) {
+  struct {
+    int ww, wh, wx, wy, picH;
+    bool inside;
+    int x, y;
+  } cases[] = {
+      {640, 480, 320, 240, 350, true, 320, 175},   // the picture as it is
+      {1280, 960, 1279, 959, 350, true, 639, 349}, // twice its size
+      {1000, 480, 180, 0, 350, true, 0, 0},        // black bars left and right
+      {1000, 480, 100, 200, 350, false, 0, 0},     // on the bar
+      {640, 700, 320, 110, 200, true, 320, 0},     // bars above and below, 200 lines
+  };
+  for (auto& c : cases) {
+    int x = -1, y = -1;
+    EXPECT_EQ(pf::WindowToPicture(c.wx, c.wy, c.ww, c.wh, c.picH, x, y), c.inside) << c.ww << "x" << c.wh;
+    if (!c.inside) continue;
+    EXPECT_EQ(x, c.x) << c.ww << "x" << c.wh;
+    EXPECT_EQ(y, c.y) << c.ww << "x" << c.wh;
+  }
 }
 
 TEST(EditorMouse, WindowPointerMovesTheCursorAndClicks) {
