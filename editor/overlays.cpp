@@ -291,11 +291,6 @@ void MapListCommand(Editor& ed) {
 void DrawAllMapBorders(Editor& ed) {
   pf::Screen& s = ed.pf.screen;
   const double R = ed.view.range;
-  s.FillBox(0, 336, 639, 349, 0);
-  s.Box(0, 336, 639, 349, 14);
-  s.SetTextColour(15);
-  s.PrintAt(kBottomRow, 2, " Drawing all maps >" + text::Str(ed.allMapsMinRange) +
-                               "mi.  F3 to see smaller, F4 for bigger, SPACE to cancel.");
   const double cosLat = std::max(0.01, std::cos(ed.view.centreLat * kDegToRad));
   for (const EditorMapListEntry& e : ed.bulk.mapList) {
     double x, y;
@@ -316,13 +311,19 @@ void DrawAllMapBorders(Editor& ed) {
     if (y + hh > 8 && y + hh < 344 && x + hw > 8.0 * (len + 1) && x + hw < 632 && e.range > R / 4) {
       int row = static_cast<int>(std::lround((y + hh) / 8));
       int col = static_cast<int>(std::lround((x + hw) / 8)) - len;
-      if (row >= 1 && row <= s.TextRows() && col >= 1) {
+      if (row >= 1 && row < kHintRow && col >= 1) {  // the rows below carry the read-outs
         s.SetTextColour(colour);
         s.PrintAt(row, col, e.name);
         s.SetTextColour(15);
       }
     }
   }
+  s.FillBox(0, 336, 639, 349, 0);
+  s.Box(0, 336, 639, 349, 14);
+  s.SetTextColour(15);
+  s.PrintAt(kBottomRow, 1, std::string(80, ' '));
+  s.PrintAt(kBottomRow, 2, " Drawing all maps >" + text::Str(ed.allMapsMinRange) +
+                               "mi.  F3 to see smaller, F4 for bigger, SPACE to cancel.");
 }
 
 void AllMapsCommand(Editor& ed) {
