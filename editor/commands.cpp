@@ -331,7 +331,10 @@ void StartEditor(Editor& ed) {
 void RunEditor(Editor& ed) {
   StartEditor(ed);
   CommandLoop(ed);
-  // Stopped from outside (window closed, a stop signal): nothing is lost.
+  FinishEditor(ed);
+}
+
+void FinishEditor(Editor& ed) {
   if (!ed.quitChosen && ed.pf.quitRequested) SaveRecovery(ed);
 }
 

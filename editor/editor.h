@@ -42,7 +42,6 @@ struct EditorView {
   bool slowGps = false;
   bool clickMoves = false;   // F1: the next digitizer click only moves the cursor
   bool suppressDrawing = false;  // set by the USGS commands until Space or F2
-  bool showAllLabels = false;    // S: every label whatever its range
   std::string screenName = "HELP";  // "HELP", "MAP" or "SHOW"
   bool helpSecondPage = false;
   // What is on the screen now, so it can be taken off again.
@@ -301,5 +300,8 @@ void CommandLoop(Editor& ed);
 void StartEditor(Editor& ed);
 // Start-up, load dialogue and command loop until quit or the keys run out.
 void RunEditor(Editor& ed);
+// After the command loop: a run stopped from outside (window closed, a stop
+// signal) with unsaved changes leaves them in NAME.SAV.
+void FinishEditor(Editor& ed);
 // The text grid, one line per text row (for --screen-text).
 std::string EditorScreenText(const Editor& ed);

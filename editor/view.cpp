@@ -476,6 +476,6 @@ void Redraw(Editor& ed) {
   s.PrintAt(2, 71, text::Pad("LBLS " + std::to_string(ed.map.labels.size()), 10));
   s.PrintAt(3, 71, text::Pad("PPD" + text::Str(Ppd(ed)), 10));
   s.PrintAt(4, 71, "Rng" + text::Pad(text::Str(hv[kHdrRange]), 5));
-  if (v.labelsShown) DrawLabels(ed, v.showAllLabels);
+  if (v.labelsShown) DrawLabels(ed, ed.lastKey == "S");  // right after S: every label
   DrawMapBorder(ed);
 }

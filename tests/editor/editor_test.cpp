@@ -391,6 +391,49 @@ TEST(EditorSafety, QuitAsksAboutUnsavedChanges) {
   }
 }
 
+TEST(EditorSafety, StoppedFromOutsideKeepsChangesInASavFile) {
+  EditorRig r;
+  r.Load(MakeMap({{12, "A", {{500, 300}, {600, 300}}}}));
+  std::string old = r.Get("T.MAP");
+  r.ed.view.pointer = 2;
+  r.CursorAt(550, 310);
+  MovePoint(r.ed);
+  r.tp.pf().quitRequested = true;  // the window was closed
+  CommandLoop(r.ed);
+  FinishEditor(r.ed);
+  EXPECT_EQ(r.Get("T.MAP"), old);
+  MapFile sav;
+  ReadMapFile(r.Get("T.SAV"), sav);
+  EXPECT_EQ(sav.x, r.ed.map.x);
+  EXPECT_EQ(sav.y, r.ed.map.y);
+}
+
+TEST(EditorSafety, OpenDataMapEditedAndSavedDrawsInTheStation) {
+  // A shipped open-data map (compressed), a feature added, saved as a map
+  // of its own; the station's reader takes every entry of it.
+  EditorRig r;
+  std::ifstream f(std::string(VEMO_SOURCE_DIR) + "/stationdir/MAPS/MD.MAP", std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  ASSERT_FALSE(s.str().empty());
+  std::filesystem::create_directories(r.tp.dir + "/MAPS");
+  r.Put("MAPS/MD.MAP", s.str());
+  r.Keys("xMD{Enter}{Alt-N}My creek{Enter}11{Enter}66{Alt-A}22{Alt-A}{Ctrl-S}MAPS\\MYAREA{Enter}");
+  RunEditor(r.ed);
+  std::string data = r.Get("MAPS/MYAREA.map");
+  MapFile back;
+  ReadMapFile(data, back);
+  EXPECT_TRUE(back.loadedCompressed);
+  ASSERT_GE(back.featureNames.size(), 2u);
+  EXPECT_EQ(back.featureNames[back.featureNames.size() - 2], "My creek");
+  auto slot = std::make_unique<MapSlot>();
+  MapLoadReport rep = ReadMapSlot(data, *slot);
+  (void)rep;
+  ASSERT_EQ(slot->entryCount, static_cast<int>(back.x.size()));
+  EXPECT_EQ(slot->x[static_cast<size_t>(slot->entryCount - 2)], back.x[back.x.size() - 2]);
+  EXPECT_EQ(r.ed.modifications, 0);
+}
+
 TEST(EditorSafety, CapacitiesAreEnforced) {
   // A full map: Alt-A, Alt-N and Shift-F8 add nothing and say so.
   std::vector<std::pair<int, int>> pts;
