@@ -2,6 +2,7 @@
 // loop. Keys arrive as PC key texts: one character, or character 0 and the
 // scan code for function, cursor and Alt keys.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "editor/editor.h"
@@ -107,11 +108,9 @@ void DispatchExtended(Editor& ed, int code) {
 
 void ShowHelp(Editor& ed, bool secondPage) {
   pf::Screen& s = ed.pf.screen;
-  s.Clear();
-  ed.view.spriteShown = ed.view.circleShown = false;
+  ClearScreen(ed);
   ed.view.screenName = "HELP";
   ed.view.helpSecondPage = secondPage;
-  s.SetTextColour(15);
   if (!secondPage) {
     std::string title = std::string(" TESSEL HELP SCREEN Ver ") + kVersion + " ";
     s.SetTextColour(14);
@@ -139,11 +138,14 @@ void ShowHelp(Editor& ed, bool secondPage) {
         {"^R  Redraw on/off", "M  Map list", "C  Clear single pts", ""},
         {"^A  Autocenter", "O  Other map borders", "@J Join lines", ""},
     };
-    for (const auto& r : block1) {
-      std::string line = " ";
-      for (int c = 0; c < 4; ++c) line += text::Pad(r[c], w1[c]);
-      s.PrintAt(row++, 1, text::RTrim(line));
-    }
+    auto columns = [&](const int* widths, const char* const(*table)[4], size_t rows) {
+      for (size_t i = 0; i < rows; ++i) {
+        std::string line = " ";
+        for (int c = 0; c < 4; ++c) line += text::Pad(table[i][c], widths[c]);
+        s.PrintAt(row++, 1, text::RTrim(line));
+      }
+    };
+    columns(w1, block1, std::size(block1));
     ++row;
     s.PrintAt(row++, 1, " DISPLAY COMMANDS     POINTER MOVEMENTS   USGS CD ROM CMDS  DIGITIZER/MOUSE");
     const int w2[] = {21, 20, 18, 20};
@@ -156,11 +158,7 @@ void ShowHelp(Editor& ed, bool secondPage) {
         {"Arrows move 4 pixels", "R  Reset pointer", "F3/F4 Map range", ""},
         {"2468 move 20 pixels", "", "", ""},
     };
-    for (const auto& r : block2) {
-      std::string line = " ";
-      for (int c = 0; c < 4; ++c) line += text::Pad(r[c], w2[c]);
-      s.PrintAt(row++, 1, text::RTrim(line));
-    }
+    columns(w2, block2, std::size(block2));
     const char* keys[] = {
         "",
         " F1 Temporarily re-defines Digitizer click to move cursor vice ADD point",

@@ -51,9 +51,7 @@ bool ConvertPoints(Editor& ed, double newPpd, double newLat, double newLon, int*
 
 void ConvertMap(Editor& ed) {
   pf::Screen& s = ed.pf.screen;
-  s.Clear();
-  ed.view.spriteShown = ed.view.circleShown = false;
-  s.SetTextColour(15);
+  ClearScreen(ed);
   bool esc = false;
   std::string a = text::Trim(Ask(ed, "Enter desired SCALE in pixels-per-deg (ENTER to abort)", &esc));
   double ppd = text::Val(a);
@@ -207,17 +205,10 @@ void ImportMap(Editor& ed, bool overlayOnly) {
       ++kept;
     }
     if (!overlayOnly) {
-      if (kept == 0 || (kept == 2 && lastOutside)) {
-        // Nothing of it lies inside: take the feature out again.
-        ed.map.x.resize(static_cast<size_t>(marker));
-        ed.map.y.resize(static_cast<size_t>(marker));
-        EY(ed, marker) = 0;
-        ed.map.featureNames.erase(ed.map.featureNames.end() - 2);
-      } else {
-        ed.map.x.push_back(0);
-        ed.map.y.push_back(0);
-        ++ed.modifications;
-      }
+      // Nothing of it lies inside: the feature goes again.
+      const bool keep = !(kept == 0 || (kept == 2 && lastOutside));
+      CloseBulkFeature(ed, marker, keep);
+      if (keep) ++ed.modifications;
     } else if (kept > 0 && std::fabs(px) < 5000 && std::fabs(py) < 5000) {
       s.Circle(static_cast<int>(px), static_cast<int>(py), 3, 10);
     }

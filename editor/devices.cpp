@@ -235,9 +235,7 @@ void DigitizerSetUp(Editor& ed) {
   pf::Screen& s = ed.pf.screen;
   EditorDevices& d = ed.dev;
   if (d.mouseOpen) return;  // one port for either device: the mouse holds it
-  s.Clear();
-  ed.view.spriteShown = ed.view.circleShown = false;
-  s.SetTextColour(15);
+  ClearScreen(ed);
   d.digitizerSetUp = true;
   ed.bulk.mapListLoaded = false;  // F3 and F4 become hot keys again
   Lines(s, 2, {"DIGITIZER INITIALIZATION:", "",
@@ -356,9 +354,7 @@ void PoorMansSetUp(Editor& ed) {
   if (!ed.dev.mouseOpen) MouseCommand(ed);
   if (!ed.dev.mouseOpen) return;
   pf::Screen& s = ed.pf.screen;
-  s.Clear();
-  ed.view.spriteShown = ed.view.circleShown = false;
-  s.SetTextColour(15);
+  ClearScreen(ed);
   Lines(s, 2, {"POOR-MANS-MOUSE-MODE  (Digitizer)", "",
                "We must first calibrate the mouse movement with actual LAT/LONG movements.",
                "Perform the following steps in sequence.  If you mess up, START PROGRAM OVER!",

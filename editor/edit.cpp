@@ -148,6 +148,18 @@ bool BeginFeature(Editor& ed, const std::string& name, int colour) {
   return true;
 }
 
+void CloseBulkFeature(Editor& ed, int marker, bool keep) {
+  if (keep) {
+    ed.map.x.push_back(0);
+    ed.map.y.push_back(0);
+    return;
+  }
+  ed.map.x.resize(static_cast<size_t>(marker));
+  ed.map.y.resize(static_cast<size_t>(marker));
+  EY(ed, marker) = 0;
+  ed.map.featureNames.erase(ed.map.featureNames.end() - 2);
+}
+
 void NewFeature(Editor& ed) {
   bool esc = false;
   std::string name = Ask(ed, "Enter reference name for new feature", &esc);
@@ -367,9 +379,7 @@ void EnterRange(Editor& ed) {
 
 void TrimMap(Editor& ed) {
   pf::Screen& s = ed.pf.screen;
-  s.Clear();
-  ed.view.spriteShown = ed.view.circleShown = false;
-  s.SetTextColour(15);
+  ClearScreen(ed);
   const char* lines[] = {
       "TRIM ALL POINTS AND LABELS OUTSIDE OF MAPRANGE",
       "",

@@ -165,7 +165,15 @@ void DrawFeature(Editor& ed, int i, int colour, uint16_t pattern);
 void ClippedLine(pf::Screen& s, double x1, double y1, double x2, double y2, int colour,
                  uint16_t pattern = 0xFFFF);
 
+// A rectangle between two screen points, clipped to the picture.
+void ScreenBox(pf::Screen& s, double x1, double y1, double x2, double y2, int colour);
+
 // ---- prompts, messages and sounds (ui.cpp) ----
+// Clears the picture for a full-screen page (help, dialogues, listings).
+void ClearScreen(Editor& ed);
+// Lists file names in five columns from row 9 (paged past row 39); false
+// when the run ended while waiting for a key.
+bool ListNames(Editor& ed, const std::vector<std::string>& names);
 std::string WaitKey(Editor& ed);
 // Clears the prompt row and asks there; `escaped` tells of Esc or the end of the run.
 std::string Ask(Editor& ed, const std::string& prompt, bool* escaped = nullptr);
@@ -180,6 +188,9 @@ void ErrorMessage(Editor& ed, int number, const std::string& name = "");
 // The DOS name a typed map name stands for (".MAP" added when it has no "."
 // from its third character on).
 std::string MapFileName(const std::string& typed);
+// "\VEMO\" (or "C:\VEMO\") at the front of a typed path is the map
+// directory itself, as the station directory stands for the PC's VEMO folder.
+std::string HomePath(const std::string& typed);
 // Finds a typed name as given or in MAPS\; empty when neither exists.
 std::string FindMapFile(Editor& ed, const std::string& dosName);
 bool LoadMap(Editor& ed, const std::string& dosName);
@@ -214,6 +225,9 @@ void InsertPoint(Editor& ed);                       // Alt-A
 void DeletePoint(Editor& ed, bool fromKey);         // Alt-D (and the trim)
 void MovePoint(Editor& ed);                         // Alt-M
 bool BeginFeature(Editor& ed, const std::string& name, int colour);
+// Ends a feature that a bulk read began at entry `marker` (the old end
+// entry): with points it gets its end entry, without it goes again.
+void CloseBulkFeature(Editor& ed, int marker, bool keep);
 void StoreCursor(Editor& ed);
 void NewFeature(Editor& ed);                        // Alt-N
 void KillFeature(Editor& ed);                       // Alt-K

@@ -31,14 +31,6 @@ double PowerOfTwoBelow(double range) {
   return std::min(r, kEditorMaxRange);
 }
 
-// "\VEMO\" at the front of a typed path is the map directory itself here.
-std::string HomePath(const std::string& typed) {
-  std::string up = text::Upper(typed);
-  if (text::StartsWith(up, "\\VEMO\\")) return typed.substr(5);
-  if (text::StartsWith(up, "C:\\VEMO\\")) return typed.substr(7);
-  return typed;
-}
-
 // A refused load, on the read-out row so the next prompt leaves it standing.
 void LoadRefused(Editor& ed, const std::string& why) {
   ed.pf.screen.SetTextColour(12);
@@ -52,6 +44,13 @@ bool AskYes(Editor& ed, const std::string& prompt, bool* escaped) {
 }
 
 }  // namespace
+
+std::string HomePath(const std::string& typed) {
+  std::string up = text::Upper(typed);
+  if (text::StartsWith(up, "\\VEMO\\")) return typed.substr(5);
+  if (text::StartsWith(up, "C:\\VEMO\\")) return typed.substr(7);
+  return typed;
+}
 
 std::string MapFileName(const std::string& typed) {
   std::string name = text::Trim(typed);
@@ -134,9 +133,7 @@ bool LoadMapData(Editor& ed, std::string_view data, const std::string& dosName) 
 
 void DirectoryDialogue(Editor& ed) {
   pf::Screen& s = ed.pf.screen;
-  s.Clear();
-  ed.view.spriteShown = ed.view.circleShown = false;
-  s.SetTextColour(15);
+  ClearScreen(ed);
   s.PrintAt(2, 30, "MAP FILES DIRECTORY");
   s.PrintAt(4, 5, "To display MAP files, enter the path to your xxxxxxx.MAP files.");
   s.PrintAt(5, 5, "For example, the default '\\VEMO\\MAPS\\*.MAP' will show all maps in the VEMO");
@@ -148,28 +145,8 @@ void DirectoryDialogue(Editor& ed) {
   if (!text::Trim(a).empty()) ed.dirPattern = text::Trim(a);
   std::string pattern = HomePath(ed.dirPattern);
   std::vector<std::string> names = ed.pf.files.List(pattern);
-  std::string folder;
-  size_t slash = pattern.find_last_of('\\');
-  if (slash != std::string::npos) folder = pattern.substr(0, slash + 1);
-  int row = 9, col = 1;
-  s.PrintAt(9, 1, std::string(80, ' '));
   if (names.empty()) s.PrintAt(9, 5, "No files match " + ed.dirPattern);
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (row > 39) {
-      PromptLine(ed, "-- more: hit any key --");
-      if (WaitKey(ed).empty()) return;
-      for (int r = 9; r <= 39; ++r) s.PrintAt(r, 1, std::string(80, ' '));
-      row = 9;
-      col = 1;
-    }
-    s.PrintAt(row, col, text::Pad(names[i], 15));
-    col += 16;
-    if (col > 65) {
-      col = 1;
-      ++row;
-    }
-  }
-  (void)folder;
+  ListNames(ed, names);
 }
 
 void LoadDialogue(Editor& ed) {
@@ -254,9 +231,7 @@ bool SaveDialogue(Editor& ed) {
     if (ed.saveCompressed && !wroteCompressed) ed.saveCompressed = false;
     const int n = Entries(ed), l = static_cast<int>(ed.map.labels.size());
     if (n > kStationPointLimit || l > kStationLabelLimit) {
-      s.Clear();
-      ed.view.spriteShown = ed.view.circleShown = false;
-      s.SetTextColour(15);
+      ClearScreen(ed);
       s.PrintAt(9, 29, "CAUTION!");
       int row = 11;
       if (n > kStationPointLimit)
@@ -309,9 +284,7 @@ void NewMapDialogue(Editor& ed) {
   pf::Screen& s = ed.pf.screen;
   double lat = 0, lon = 0, ppd = 0;
   while (!ed.ended) {
-    s.Clear();
-    ed.view.spriteShown = ed.view.circleShown = false;
-    s.SetTextColour(15);
+    ClearScreen(ed);
     s.PrintAt(2, 5, "BEGINNING A NEW MAP FROM SCRATCH...");
     s.PrintAt(4, 5, "All points of a map are measured to the right (east) and down (south) from its");
     s.PrintAt(5, 5, "ORIGIN, so choose an origin above and to the left of the whole area.");
@@ -374,9 +347,7 @@ void NewMapDialogue(Editor& ed) {
 }
 
 void QuitCommand(Editor& ed) {
-  pf::Screen& s = ed.pf.screen;
-  s.Clear();
-  ed.view.spriteShown = ed.view.circleShown = false;
+  ClearScreen(ed);
   Beep(ed);
   bool esc = false;
   bool yes = AskYes(ed, "Really quit TESSEL (Y/N) [Y]", &esc);

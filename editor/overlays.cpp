@@ -13,13 +13,6 @@ namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180;
 
-std::string HomeName(const std::string& typed) {
-  std::string up = text::Upper(typed);
-  if (text::StartsWith(up, "\\VEMO\\")) return typed.substr(5);
-  if (text::StartsWith(up, "C:\\VEMO\\")) return typed.substr(7);
-  return typed;
-}
-
 std::string Cut2(double v) { return text::Str(std::floor(v * 100) / 100) + " "; }
 
 }  // namespace
@@ -33,11 +26,7 @@ void DrawPpdBox(Editor& ed) {
   CursorScreen(ed, x, y);
   const double hh = 30000 / (ppd * 60) * (10000 / ed.view.range);
   const double hw = hh * 820 / 400 * std::max(0.01, std::cos(ed.view.centreLat * kDegToRad));
-  pf::Screen& s = ed.pf.screen;
-  ClippedLine(s, x - hw, y - hh, x + hw, y - hh, 13);
-  ClippedLine(s, x + hw, y - hh, x + hw, y + hh, 13);
-  ClippedLine(s, x + hw, y + hh, x - hw, y + hh, 13);
-  ClippedLine(s, x - hw, y + hh, x - hw, y - hh, 13);
+  ScreenBox(ed.pf.screen, x - hw, y - hh, x + hw, y + hh, 13);
 }
 
 void PpdBoxCommand(Editor& ed) {
@@ -111,9 +100,7 @@ void TrackCommand(Editor& ed) {
       name = a;
       break;
     }
-    s.Clear();
-    ed.view.spriteShown = ed.view.circleShown = false;
-    s.SetTextColour(15);
+    ClearScreen(ed);
     s.PrintAt(2, 5, "HISTORY FILES DIRECTORY");
     s.PrintAt(4, 5, "To display HST files, enter the path to your xxxxxxx.HST files.");
     s.PrintAt(5, 5, "For example, the default '\\VEMO\\*.HST' will show all maps in the VEMO");
@@ -123,23 +110,14 @@ void TrackCommand(Editor& ed) {
     if (esc) continue;
     if (p.empty()) p = "\\vemo\\*.hst";
     if (p.find('.') == std::string::npos) p += ".HST";
-    std::vector<std::string> names = ed.pf.files.List(HomeName(p));
+    std::vector<std::string> names = ed.pf.files.List(HomePath(p));
     // Track histories live in HSTS\ of the station directory.
     if (names.empty() && p == "\\vemo\\*.hst") names = ed.pf.files.List("HSTS\\*.HST");
-    int row = 9, col = 1;
-    for (const std::string& n : names) {
-      if (row > 39) break;
-      s.PrintAt(row, col, n);
-      col += 16;
-      if (col > 65) {
-        col = 1;
-        ++row;
-      }
-    }
+    if (!ListNames(ed, names)) return;
   }
   if (name.empty()) return;
   if (text::Find(name, ".", 3) == 0) name += ".hst";
-  name = text::Upper(HomeName(name));
+  name = text::Upper(HomePath(name));
   std::string found = name;
   if (!ed.pf.files.Exists(found) || ed.pf.files.IsDir(found)) found = "HSTS\\" + name;
   std::vector<std::string> lines;
@@ -223,7 +201,7 @@ bool ReadEditorMapList(Editor& ed) {
   std::string a = text::Trim(Ask(ed, "FileSpec for MAPLIST.vem if not \\VEMO\\MAPLIST.VEM", &esc));
   if (esc) return false;
   if (a.empty()) a = "\\vemo\\Maplist.vem";
-  std::string name = HomeName(a);
+  std::string name = HomePath(a);
   std::vector<std::string> lines;
   std::string data;
   if (!ed.pf.files.Exists(name) || ed.pf.files.IsDir(name) || !ed.pf.files.ReadAll(name, data)) {
@@ -243,8 +221,7 @@ bool ReadEditorMapList(Editor& ed) {
   if (!why.empty()) PromptLine(ed, "MAP LIST CUT: " + why);
   if (ed.bulk.activeMaps >= 149) {
     pf::Screen& s = ed.pf.screen;
-    s.Clear();
-    ed.view.spriteShown = ed.view.circleShown = false;
+    ClearScreen(ed);
     s.PrintAt(2, 5, "WARNING: Too many ACTIVE MAPS (more than 150) in MAPLIST.map file for VEMO");
     s.PrintAt(4, 10, "Use EDITOR to suppress mapnames with an (*) that you don't need.");
     Ask(ed, "HIT RETURN to continue");
@@ -256,9 +233,7 @@ void MapListCommand(Editor& ed) {
   if (!ReadEditorMapList(ed)) return;
   pf::Screen& s = ed.pf.screen;
   auto header = [&] {
-    s.Clear();
-    ed.view.spriteShown = ed.view.circleShown = false;
-    s.SetTextColour(15);
+    ClearScreen(ed);
     s.PrintAt(1, 1, "MAPS in MAPLIST.map (*MAPS are suppressed)     [For now, use EDITOR to modify]");
     s.PrintAt(3, 1, "MAP NAME      LATcen LONcen  RANGE COmments");
     s.PrintAt(4, 1, "------------  ------ ------- ----- -------------------------------------------");
@@ -303,10 +278,7 @@ void DrawAllMapBorders(Editor& ed) {
     else if (e.range > 64) colour = 12;
     else if (e.range > 32) colour = 14;
     if (!(e.range > ed.allMapsMinRange)) continue;
-    ClippedLine(s, x - hw, y - hh, x + hw, y - hh, colour);
-    ClippedLine(s, x + hw, y - hh, x + hw, y + hh, colour);
-    ClippedLine(s, x + hw, y + hh, x - hw, y + hh, colour);
-    ClippedLine(s, x - hw, y + hh, x - hw, y - hh, colour);
+    ScreenBox(s, x - hw, y - hh, x + hw, y + hh, colour);
     const int len = static_cast<int>(e.name.size());
     if (y + hh > 8 && y + hh < 344 && x + hw > 8.0 * (len + 1) && x + hw < 632 && e.range > R / 4) {
       int row = static_cast<int>(std::lround((y + hh) / 8));

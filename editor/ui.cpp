@@ -102,3 +102,30 @@ void ErrorMessage(Editor& ed, int number, const std::string& name) {
   s.PrintAt(kPointerRow, 1, text::Pad(t, 80));
   s.SetTextColour(15);
 }
+
+void ClearScreen(Editor& ed) {
+  ed.pf.screen.Clear();
+  ed.view.spriteShown = ed.view.circleShown = false;
+  ed.pf.screen.SetTextColour(15);
+}
+
+bool ListNames(Editor& ed, const std::vector<std::string>& names) {
+  pf::Screen& s = ed.pf.screen;
+  int row = 9, col = 1;
+  for (const std::string& n : names) {
+    if (row > 39) {
+      PromptLine(ed, "-- more: hit any key --");
+      if (WaitKey(ed).empty()) return false;
+      for (int r = 9; r <= 39; ++r) s.PrintAt(r, 1, std::string(80, ' '));
+      row = 9;
+      col = 1;
+    }
+    s.PrintAt(row, col, text::Pad(n, 15));
+    col += 16;
+    if (col > 65) {
+      col = 1;
+      ++row;
+    }
+  }
+  return true;
+}

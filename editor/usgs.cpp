@@ -194,17 +194,7 @@ void ReadUsgsData(Editor& ed, std::string_view data, bool load) {
       anyUsed = true;
       prevLat = lat, prevLon = lon, px = x, py = y;
     }
-    if (load && used) {
-      if (kept == 0) {  // nothing of the line was stored: take its feature out again
-        ed.map.x.resize(static_cast<size_t>(marker));
-        ed.map.y.resize(static_cast<size_t>(marker));
-        EY(ed, marker) = 0;
-        ed.map.featureNames.erase(ed.map.featureNames.end() - 2);
-      } else {
-        ed.map.x.push_back(0);
-        ed.map.y.push_back(0);
-      }
-    }
+    if (load && used) CloseBulkFeature(ed, marker, kept > 0);
     if (anyUsed) s.Box(static_cast<int>(std::clamp(px, -10.0, 650.0)) - 1,
                        static_cast<int>(std::clamp(py, -10.0, 360.0)) - 1,
                        static_cast<int>(std::clamp(px, -10.0, 650.0)) + 1,

@@ -274,17 +274,20 @@ void DrawFeature(Editor& ed, int i, int colour, uint16_t pattern) {
   }
 }
 
+void ScreenBox(pf::Screen& s, double x1, double y1, double x2, double y2, int colour) {
+  ClippedLine(s, x1, y1, x2, y1, colour);
+  ClippedLine(s, x2, y1, x2, y2, colour);
+  ClippedLine(s, x2, y2, x1, y2, colour);
+  ClippedLine(s, x1, y2, x1, y1, colour);
+}
+
 void DrawMapBorder(Editor& ed) {
   const auto& v = ed.map.header.value;
   double x, y;
   LatLonToScreen(ed, v[kHdrCentreLat], v[kHdrCentreLon], x, y);
   double hy = v[kHdrRange] * 10000.0 / ed.view.range / 60.0;
   double hx = hy * 1.6 * CosDeg(ed.view.centreLat);
-  pf::Screen& s = ed.pf.screen;
-  ClippedLine(s, x - hx, y - hy, x + hx, y - hy, 15);
-  ClippedLine(s, x + hx, y - hy, x + hx, y + hy, 15);
-  ClippedLine(s, x + hx, y + hy, x - hx, y + hy, 15);
-  ClippedLine(s, x - hx, y + hy, x - hx, y - hy, 15);
+  ScreenBox(ed.pf.screen, x - hx, y - hy, x + hx, y + hy, 15);
 }
 
 void DrawLabels(Editor& ed, bool all) {
@@ -450,10 +453,7 @@ void Redraw(Editor& ed) {
   double x1, y1, x2, y2;
   MapToScreen(ed, 0, 0, x1, y1);
   MapToScreen(ed, 1512, 1024, x2, y2);
-  ClippedLine(s, x1, y1, x2, y1, 14);
-  ClippedLine(s, x2, y1, x2, y2, 14);
-  ClippedLine(s, x2, y2, x1, y2, 14);
-  ClippedLine(s, x1, y2, x1, y1, 14);
+  ScreenBox(s, x1, y1, x2, y2, 14);
   const auto& hv = ed.map.header.value;
   double cx, cy;
   LatLonToScreen(ed, hv[kHdrCentreLat], hv[kHdrCentreLon], cx, cy);
