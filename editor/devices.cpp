@@ -448,6 +448,16 @@ std::string PollDevices(Editor& ed) {
   if (d.comPort == 0) return {};
   pf::SerialPort* port = DevicePort(ed, d.comPort);
   if (!port) return {};
+  // A port in trouble (a lost device, an overflow) says so once, and the loop goes on.
+  const std::string problem = port->Problem();
+  if (problem != d.problemShown) {
+    d.problemShown = problem;
+    if (!problem.empty()) {
+      ed.pf.screen.SetTextColour(12);
+      ed.pf.screen.PrintAt(kPointerRow, 1, text::Pad("  " + problem, 40));
+      ed.pf.screen.SetTextColour(15);
+    }
+  }
   if (d.digitizerSetUp) {
     std::string line;
     if (!TakeLine(ed, port, line)) return {};

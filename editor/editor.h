@@ -96,6 +96,7 @@ struct EditorDevices {
   int calibrationStep = 0;               // poor man's digitizer: 4..1, 0 calibrated
   double rememberedLat = 0, rememberedLon = 0;
   std::string line;                      // digitizer characters up to the line end
+  std::string problemShown;              // the port's trouble last reported
 };
 
 struct Editor {

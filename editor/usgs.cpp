@@ -115,20 +115,18 @@ void ReadUsgsData(Editor& ed, std::string_view data, bool load) {
     const std::string name = text::LTrim(text::Cols(head, 1, 7));
     const std::string attrText = text::Cols(head, 8, 9);
     const int attr = text::ValInt(attrText);
-    long count = static_cast<long>(text::Val(text::Cols(head, 10, 15)));
+    const double countField = text::Val(text::Cols(head, 10, 15));
     // Line ends inside a record are characters of it, not of the name.
     std::string id = text::Cols(head, 16, 20);
     id.erase(std::remove_if(id.begin(), id.end(), [](char c) { return c == '\r' || c == '\n'; }), id.end());
     s.PrintAt(6, 75, text::Pad(attrText, 3));
-    if (count < 0) {
+    if (!(countField >= 0)) {  // negative or not a number
       cut = true;
       break;
     }
     const long left = static_cast<long>((data.size() - pos) / kRecord);
-    if (count > left) {
-      count = left;
-      cut = true;
-    }
+    long count = countField > static_cast<double>(left) ? left : static_cast<long>(countField);
+    if (countField > static_cast<double>(left)) cut = true;
     const bool used = UsgsAttributeUsed(cat, attr);
     const int colour = UsgsColour(cat, attr);
     int marker = 0;
