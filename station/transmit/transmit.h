@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "station/transmit/objects.h"
+
 struct Station;
 
 struct TransmitState {
@@ -33,6 +35,7 @@ struct TransmitState {
   int meteorFlag = 0;           // meteor-scatter mode
   float spaceDigiTimer = 0;     // space-digipeat timer, 0 = clear (ARMED)
   int opponentMove = 0;         // game mode: the opponent's last move number
+  ObjectState objects;          // own objects, fade points, game and net-control counters
 };
 
 // Transmit timing the station core calls (do nothing until built).
@@ -44,6 +47,9 @@ void ClearGameCounters(Station& st); // game mode switched on
 
 // The transmit flags status line (row TextRows-1); redrawn after every switch change.
 void TransmitFlagsLine(Station& st);
+
+// The objects step of the transmit pass (objects.cpp).
+void SendObjects(Station& st);
 
 // Keys and menu choices whose actions are not built yet (they do nothing).
 void PosCommands(Station& st);                 // Enter on POSITS: the CMDS menu
