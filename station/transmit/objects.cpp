@@ -86,10 +86,14 @@ void AddObject(Station& st) {
   std::string name;
   for (;;) {
     bool esc = false;
-    name = text::Trim(PromptInput(st, "Enter callsign or object name to add", &esc, 9));
+    name = text::Trim(PromptInput(st, "Enter callsign or object name to add", &esc, 40));
     if (esc || name.empty()) {
       BlankRow(st, st.core.textRows - 2);
       return;
+    }
+    if (name.size() > 9) {  // only 9 characters of a name go on the air
+      ObjectNotice(st, " An object name has at most 9 characters... ");
+      continue;
     }
     if (FindStation(st, Key(name)) < 0) break;
     ObjectNotice(st, " " + name + " is listed already: hook it on the map and press Insert to move it. ");
