@@ -16,9 +16,30 @@
 struct ObjRig {
   Rig rig{TemplateDir()};
   pf::SimTncPort* tnc = nullptr;
+  // Clock time (elapsed seconds) and information field of every frame sent.
+  std::vector<std::pair<double, std::string>> frames;
   ObjRig() {
     tnc = &rig.Sim(1);
+    tnc->SetLogListener([this](const pf::TncLogEntry& e) {
+      if (e.kind == pf::TncLogEntry::kFrame)
+        frames.push_back({rig.tp.clock.Elapsed(), e.text.substr(e.text.find(':') + 1)});
+    });
     rig.StartUp();
+  }
+  // Only the object step, every `dt` seconds, for `seconds` (no keys, no reception).
+  void Step(double seconds, double dt = 0.05) {
+    for (double t = 0; t < seconds; t += dt) {
+      rig.tp.clock.Advance(dt);
+      SendObjects(rig.st);
+    }
+  }
+  // Gaps in seconds between the frames whose information field is `info`.
+  std::vector<double> Gaps(const std::string& info) {
+    std::vector<double> at, gaps;
+    for (auto& [t, i] : frames)
+      if (i == info) at.push_back(t);
+    for (size_t k = 1; k < at.size(); ++k) gaps.push_back(at[k] - at[k - 1]);
+    return gaps;
   }
   Station& st() { return rig.st; }
   TestPlatform& tp() { return rig.tp; }
