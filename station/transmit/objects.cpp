@@ -27,7 +27,15 @@ void Redraw(Station& st, int slot) {
 std::string ObjectReport(Station& st, int slot) {
   const std::string& rec = st.tables.PosList[slot];
   const char kind = text::At(rec, kColKind);
-  return text::Pad(text::Left(rec, 9), 9) + (kind == '_' ? "_" : "*") + text::RTrim(text::Mid(rec, kColStamp));
+  std::string from19 = text::RTrim(text::Mid(rec, kColStamp));
+  // A station taken over that sent no time stamp ("******") would go out
+  // as no valid object at all: it is sent with the time of sending.
+  const std::string stamp = text::Mid(from19, 1, 6);
+  if (stamp.size() < 6 || stamp.find_first_not_of("0123456789") != std::string::npos) {
+    RefreshStamps(st);
+    text::SetMid(from19, 1, text::Mid(st.tables.ReportStamp, 2, 7));
+  }
+  return text::Pad(text::Left(rec, 9), 9) + (kind == '_' ? "_" : "*") + from19;
 }
 
 std::string ObjectNamePrefix(Station& st) {
