@@ -135,8 +135,7 @@ void OwnPositionObject(Station& st, char kind) {
   t.PendingRecord = text::Pad(text::Left(t.PosList[slot], 17) + std::string(1, kind) +
                                   text::Mid(t.PosList[0], kColStamp),
                               kRecordWidth);
-  t.CurrentIndex = slot;
-  UpdateStation(st);
+  StoreOwnRecord(st, slot);
 }
 
 void MakeFadePoint(Station& st, const std::string& position) {
@@ -169,6 +168,5 @@ void MakeFadePoint(Station& st, const std::string& position) {
     t.ObjectInterval[slot] = 8;
     t.ObjectNextTime[slot] = Now(st);
   }
-  t.CurrentIndex = slot;
-  UpdateStation(st);
+  StoreOwnRecord(st, slot);
 }

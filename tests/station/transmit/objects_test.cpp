@@ -15,6 +15,9 @@ TEST(Objects, EventAtTheCursorGoesOutAtOnceAsTyped) {
   EXPECT_EQ(text::RTrim(o.Rec("EVENT")), "EVENT     201200 +201200/3957.00N/08300.00W/object");
   EXPECT_EQ(o.Sent(), std::vector<std::string>{"EVENT    *201200/3957.00N/08300.00W/object"});
   EXPECT_EQ(o.st().tables.ObjectInterval[o.Slot("EVENT")], 1.5f * 5 + 2) << "moved: 5 s, then grown once";
+  // As --dump and --tx-log write them.
+  EXPECT_GT(text::Find(TablesDump(o.st()), "\n1\tEVENT     201200 +201200/3957.00N/08300.00W/object\n"), 0);
+  EXPECT_GT(text::Find(o.tnc->LogText(), " TX N0VEM>APRS,RELAY:EVENT    *201200/3957.00N/08300.00W/object\n"), 0);
 }
 
 TEST(Objects, EditorAnswersLandInTheirColumns) {
