@@ -206,7 +206,12 @@ std::string EditObject(Station& st, std::string& record) {
   int commentCol = hasCourse ? 53 : 45;
   const std::string field = text::Mid(copy, 45, 3);
   if (field == "PHG" || field == "Pwr" || symbol == '\\') commentCol = 53;
-  const std::string oldComment = text::RTrim(text::Mid(copy, commentCol));
+  // With course and speed the comment is read from column 52 as received
+  // (a report's comment follows the speed directly), less the "/" or blank
+  // that separates it, so that no character of it is lost when it moves to 53.
+  std::string oldComment = text::RTrim(text::Mid(copy, hasCourse && commentCol == 53 ? 52 : commentCol));
+  if (hasCourse && commentCol == 53 && !oldComment.empty() && (oldComment[0] == '/' || oldComment[0] == ' '))
+    oldComment.erase(0, 1);
 
   bool esc = false;
   if (symbol == 'l') {
@@ -216,10 +221,13 @@ std::string EditObject(Station& st, std::string& record) {
     bool given = false;
     if (!AskThreeDigits(st, "Enter new COURSE (", course, given)) return "";
     if (!AskThreeDigits(st, "Enter new SPEED  (", speed, given)) return "";
-    // Course and speed are written together so that neither keeps leftovers of the comment.
+    // Course and speed are written together so that neither keeps leftovers
+    // of the comment, and the comment then always starts at column 53.
     if (given) {
       text::SetMid(copy, 45, course + "/" + speed + "/");
       commentCol = 53;
+    } else if (hasCourse) {
+      text::SetAt(copy, 52, '/');
     }
   }
   if (symbol == '\\') commentCol = 61;

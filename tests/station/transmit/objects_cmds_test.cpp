@@ -105,6 +105,13 @@ TEST(ObjectCmds, MoveAStationWithInsertMakesItOurs) {
   EXPECT_EQ(o.st().tables.ObjectInterval[1], 9.5f) << "restarted at 5 s and sent once";
   EXPECT_EQ(o.Sent().back(), "W8AAA    *201200/4030.00N/08315.00W-moved");
   EXPECT_EQ(o.st().tables.HookedIndex, -1);
+  // A station reporting course and speed keeps every character of its comment.
+  ReceiveLine(o.st(), "W8BBB>APRS:!4001.00N/08311.00W>090/025Going home");
+  const int bbb = o.Slot("W8BBB");
+  o.Type(Cmds(bbb, "M") + "{Ins}{Enter}{Enter}{Enter}{Enter}{Enter}y{Enter}", 0.5);
+  EXPECT_EQ(text::RTrim(text::Mid(o.st().tables.PosList[bbb], 44)), ">090/025/Going home");
+  o.Type(Cmds(bbb, "M") + "{Ins}{Enter}{Enter}030{Enter}{Enter}{Enter}y{Enter}", 0.5);
+  EXPECT_EQ(text::RTrim(text::Mid(o.st().tables.PosList[bbb], 44)), ">090/030/Going home");
   // A no at the confirmation changes nothing.
   o.Type(Cmds(1, "C"), 0.2);
   const std::string before = o.st().tables.PosList[1];
