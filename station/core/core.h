@@ -32,6 +32,15 @@ constexpr int kCommOverflow = 69;
 constexpr int kPathNotFound = 76;
 }  // namespace err
 
+// Thrown by StopDue to end whatever the station is doing at once, without
+// answering the open prompt or menu: a scripted run's stop (`quit` false:
+// the screen and tables stay as they are for the stop files) or a stop
+// signal / closed window (`quit` true: the caller at the top quits). Caught
+// by StartUp and MainLoopPass; nothing else catches it.
+struct RunStopped {
+  bool quit = false;
+};
+
 // What the caller of RecoverableError does next.
 enum class ErrorAction {
   kRetry,     // run the failing operation again
@@ -91,6 +100,8 @@ struct CoreState {
   // --- Program end (Linux runs) ---
   bool ended = false;                // quit done or fatal dump: MainLoopPass returns false
   bool stopRequested = false;        // --run-for / --until-drained: stop without the quit dialogue
+  bool stopTaken = false;            // the stop has unwound to the top: StopDue no longer throws
+  bool quitting = false;             // the quit sequence runs: a signal or close no longer throws
   double stopAtElapsed = -1;         // clock seconds (run time) to stop at, < 0 = never
   bool stopWhenDrained = false;      // stop once the TNC stand-in has played its capture
   double runStartTimer = 0;          // clock reading at start, for the run-time count
@@ -183,7 +194,8 @@ void ParseCommandLine(Station& st, const std::string& commandLine);
 // Start-up step: tries the graphics modes, 43 rows and the second page, and
 // sets DisplayClass and the layout values from what the adapter accepts.
 void ProbeDisplay(Station& st);
-// Start-up sequence; returns when the main loop may begin.
+// Start-up sequence; returns when the main loop may begin (not when a stop
+// ended it: core.stopRequested or core.ended is set then).
 void StartUp(Station& st, const std::string& commandLine);
 // Runs passes until the program ends (quit, fatal dump, stop request).
 void MainLoop(Station& st);
@@ -210,7 +222,9 @@ std::string TablesDump(Station& st);
 std::string ScreenText(Station& st);
 // Seconds since midnight now.
 float Now(Station& st);
-// True when a stop (--run-for, --until-drained, window closed) is due.
+// True when the program has ended. A due stop (--run-for, --until-drained,
+// window closed, stop signal) throws RunStopped instead, once; afterwards
+// (the stop taken, the quit running) it returns true.
 bool StopDue(Station& st);
 
 // ---------------------------------------------------------------------------

@@ -219,7 +219,9 @@ void AdvanceHourIfChanged(Station& st) {
   MailTimeTick(st);
 }
 
-bool MainLoopPass(Station& st) {
+namespace {
+
+bool Pass(Station& st) {
   CoreState& c = st.core;
   if (c.ended) return false;
   if (st.pf.quitRequested) {
@@ -263,6 +265,23 @@ bool MainLoopPass(Station& st) {
   return !c.ended && !StopDue(st);
 }
 
+}  // namespace
+
+bool MainLoopPass(Station& st) {
+  try {
+    return Pass(st);
+  } catch (const RunStopped& stop) {
+    if (stop.quit) {
+      // A signal or a closed window in the middle of a prompt or menu: quit
+      // without answering it.
+      QuitStation(st, true);
+    } else {
+      st.core.stopTaken = true;
+    }
+    return false;
+  }
+}
+
 void MainLoop(Station& st) {
   while (MainLoopPass(st)) {
   }
@@ -282,9 +301,11 @@ bool QuitStation(Station& st, bool confirmed) {
     }
   } else {
     // The window was closed: the beacon question takes its default.
+    c.quitting = true;
     st.pf.keys.Discard();
     st.pf.keys.Push("\r");
   }
+  c.quitting = true;
   RestoreTnc(st);
   SaveBackup(st, "BACKUP.BK");
   if (st.files.lastSaveFailed && !confirmed) {
@@ -294,6 +315,7 @@ bool QuitStation(Station& st, bool confirmed) {
                          "Backup NOT saved!  Q quits anyway, any other key returns to VEMO  ");
     std::string key = text::Upper(WaitKey(st));
     if (!key.empty() && key != "Q") {
+      c.quitting = false;
       InitTnc(st);
       ResumedProcessing(st);
       return false;

@@ -105,14 +105,26 @@ static void TrackRunTime(Station& st) {
 
 bool StopDue(Station& st) {
   CoreState& c = st.core;
-  if (c.ended || c.stopRequested) return true;
+  if (c.ended) return true;
+  if (c.stopRequested) {
+    if (c.stopTaken) return true;
+    throw RunStopped{};
+  }
   TrackRunTime(st);
   if (c.stopAtElapsed >= 0 && c.runElapsed >= c.stopAtElapsed) {
     c.stopRequested = true;
-    return true;
+    throw RunStopped{};
   }
-  if (st.pf.quitRequested) return true;
+  if (st.pf.quitRequested) {
+    if (c.quitting) return true;
+    throw RunStopped{true};
+  }
   return false;
+}
+
+// True when no key can ever come: no window and the key script is used up.
+static bool NoMoreKeys(Station& st) {
+  return st.pf.window == nullptr && !st.pf.keys.KeyWaiting() && st.pf.keys.SecondsUntilKey() < 0;
 }
 
 // Waits a little for a key without spinning: on the virtual clock time moves
@@ -125,19 +137,30 @@ static void WaitForKeyBriefly(Station& st) {
   if (st.pf.clock.IsVirtual()) {
     if (until > 0) step = std::min(until, 1.0);
     else if (until < 0) step = 1.0;
+  } else if (NoMoreKeys(st)) {
+    step = 0.25;  // only the run-time stop can end this wait
   }
+  if (st.core.stopAtElapsed >= 0)
+    step = std::clamp(st.core.stopAtElapsed - st.core.runElapsed, 0.001, step);
   st.pf.clock.Sleep(step);
 }
 
-// True when no key can ever come: no window and the key script is used up.
-static bool NoMoreKeys(Station& st) {
-  return st.pf.window == nullptr && !st.pf.keys.KeyWaiting() && st.pf.keys.SecondsUntilKey() < 0;
-}
-
 std::string WaitKey(Station& st) {
+  CoreState& c = st.core;
   while (!StopDue(st)) {
-    if (st.pf.keys.KeyWaiting()) return st.pf.keys.ReadKey();
-    if (NoMoreKeys(st)) return {};
+    bool key = st.pf.keys.KeyWaiting();  // may take in a close or a signal
+    if (StopDue(st)) break;
+    if (key) return st.pf.keys.ReadKey();
+    if (NoMoreKeys(st) && !c.quitting) {
+      // A scripted run that stops at a set time keeps the prompt open until
+      // then; one that stops when drained stops here, the prompt showing.
+      // Without either, the wait ends with no key.
+      if (c.stopAtElapsed < 0 && !c.stopWhenDrained) return {};
+      if (c.stopAtElapsed < 0) {
+        c.stopRequested = true;
+        continue;
+      }
+    }
     WaitForKeyBriefly(st);
   }
   return {};

@@ -96,8 +96,12 @@ static void EmptyTables(Station& st) {
   c.deferred = {};
 }
 
-void StartUp(Station& st, const std::string& commandLine) {
+namespace {
+
+void StartUpSteps(Station& st, const std::string& commandLine) {
   CoreState& c = st.core;
+  // Run time (for --run-for) counts from here.
+  if (c.lastTimerSeen < 0) c.lastTimerSeen = Now(st);
   pf::Screen& s = st.pf.screen;
   c.version = "7.2a";
   EmptyTables(st);
@@ -108,7 +112,7 @@ void StartUp(Station& st, const std::string& commandLine) {
   MapGeometry(st);
   MakeCursorImage(st);
   // Start-up defaults.
-  st.pf.keys.Discard(20);
+  st.pf.keys.DiscardTypeAhead(20);
   ParseCommandLine(st, commandLine);
   ConfigDefaults(st);
   st.config.mapListName = "MAPLIST.USA";
@@ -162,4 +166,21 @@ void StartUp(Station& st, const std::string& commandLine) {
   SaveHomeView(st);
   DrainTnc(st);
   c.fileScratch = "COMM";
+}
+
+}  // namespace
+
+void StartUp(Station& st, const std::string& commandLine) {
+  try {
+    StartUpSteps(st, commandLine);
+  } catch (const RunStopped& stop) {
+    if (stop.quit) {
+      // Stopped before the station ran: nothing was heard yet, so the last
+      // run's backup is kept rather than written over with empty lists.
+      st.core.quitting = true;
+      st.core.ended = true;
+    } else {
+      st.core.stopTaken = true;
+    }
+  }
 }

@@ -102,7 +102,7 @@ std::string MenuPrompt(Station& s, const std::string& menuText) {
       s.ui.menuTimedOut = true;
       break;
     }
-    if (s.pf.quitRequested || StopDue(s)) break;
+    if (StopDue(s)) break;
     s.pf.Refresh();
     s.pf.Idle(std::min(0.25, s.ui.menuSeconds - waited + 0.01));
   }

@@ -150,3 +150,15 @@ TEST(MapListStationTemplate, DemoAreaDrawsOhio) {
 }
 
 }  // namespace
+
+TEST_F(MapListStation, ListSymbolTableReplacesTheSsidSymbols) {
+  std::vector<std::string> l = {" 40.5 ,Default LAT", " 82.5 ,Default LON", " 300 ,Default range",
+                                " 0 ,!APRS1<abcdefghijklmnopq", "* BEGIN *", "BIG.MAP,40,83,1000"};
+  Write("MAPLIST.USA", Join(l));
+  ASSERT_TRUE(ReadMapListFile(*st, true));
+  EXPECT_EQ(st->maps.ssidSymbols, "abcdefghijklmnopq");
+  // A list without one keeps the table as it is.
+  Write("MAPLIST.USA", ListFile({"BIG.MAP,40,83,1000"}));
+  ASSERT_TRUE(ReadMapListFile(*st, false));
+  EXPECT_EQ(st->maps.ssidSymbols, "abcdefghijklmnopq");
+}
