@@ -57,7 +57,8 @@ void SendObjectsPass(Station& st, bool manual) {
   float now = Now(st);
   o.earliestDue = now + 600;
   if (st.tx.uplinkFlag == 0) return;
-  const float ceiling = std::max(600.0f, st.config.maxPacketPeriod);
+  // The maximum period between packets: a configured value below 600 s means 1200 s.
+  const float ceiling = st.config.maxPacketPeriod < 600 ? 1200 : st.config.maxPacketPeriod;
   for (int slot = 1; slot <= t.StationCount; ++slot) {
     if (!OwnSent(text::At(t.PosList[slot], kColKind))) continue;
     const float next = t.ObjectNextTime[slot];

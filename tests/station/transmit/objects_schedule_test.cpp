@@ -35,13 +35,16 @@ TEST(ObjectSchedule, AnEditRestartsAt5AndTheIntervalGrows) {
 }
 
 TEST(ObjectSchedule, TheIntervalStopsGrowingAtTheMaximumPeriod) {
-  WithEvent o;
-  o.st().config.maxPacketPeriod = 600;
-  o.Step(3000, 0.5);
-  const auto gaps = o.Gaps(kEvent);
-  ASSERT_GE(gaps.size(), 3u);
-  EXPECT_NEAR(gaps.back(), 600, 1.0);
-  EXPECT_EQ(o.st().tables.ObjectInterval[o.slot()], 600);
+  // A configured maximum below 600 s means 1200 s.
+  for (auto [configured, ceiling] : {std::pair{600.0f, 600.0f}, {900.0f, 900.0f}, {300.0f, 1200.0f}}) {
+    WithEvent o;
+    o.st().config.maxPacketPeriod = configured;
+    o.Step(6000, 0.5);
+    const auto gaps = o.Gaps(kEvent);
+    ASSERT_GE(gaps.size(), 3u);
+    EXPECT_NEAR(gaps.back(), ceiling, 1.0) << configured;
+    EXPECT_EQ(o.st().tables.ObjectInterval[o.slot()], ceiling) << configured;
+  }
 }
 
 TEST(ObjectSchedule, NothingGoesOutWithUplinksOffTransmitOffOrQrt) {
