@@ -120,6 +120,19 @@ TEST(ObjectCmds, MoveAStationWithInsertMakesItOurs) {
   EXPECT_EQ(o.st().tables.PosList[1], before);
 }
 
+TEST(ObjectCmds, TheOperatorsMoveLandsInMasterAndSlaveModeToo) {
+  for (int role : {1, -1}) {
+    WithStation o;
+    o.Type(Cmds(1, "U"), 0.2);
+    o.st().tx.masterSlave = role;
+    o.Type(Cmds(1, "M"), 0.2);
+    o.st().maps.cursor = {40.5, 83.25};
+    o.Type("{Ins}" + std::string(kDefaults), 0.5);
+    EXPECT_EQ(text::Mid(o.st().tables.PosList[1], 26, 18), "4030.00N/08315.00W") << role;
+    EXPECT_EQ(o.Sent().back(), "W8AAA    *201200/4030.00N/08315.00W-home") << role;
+  }
+}
+
 TEST(ObjectCmds, OwnPositionTypedInMovesTheOwnStationAndItsPosit) {
   ObjRig o;
   o.st().core.newUserGuide = -1;
