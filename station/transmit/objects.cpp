@@ -31,11 +31,14 @@ std::string ObjectReport(Station& st, int slot) {
   // A station taken over that sent no time stamp ("******") would go out
   // as no valid object at all: it is sent with the time of sending.
   const std::string stamp = text::Mid(from19, 1, 6);
-  if (stamp.size() < 6 || stamp.find_first_not_of("0123456789") != std::string::npos) {
+  const char zone = text::At(from19, 7);
+  if (stamp.size() < 6 || stamp.find_first_not_of("0123456789") != std::string::npos ||
+      (zone != '/' && zone != 'z' && zone != 'h')) {
     RefreshStamps(st);
     text::SetMid(from19, 1, text::Mid(st.tables.ReportStamp, 2, 7));
   }
-  return text::Pad(text::Left(rec, 9), 9) + (kind == '_' ? "_" : "*") + from19;
+  // The ";" in front makes it an object for every current station too.
+  return ";" + text::Pad(text::Left(rec, 9), 9) + (kind == '_' ? "_" : "*") + from19;
 }
 
 std::string ObjectNamePrefix(Station& st) {

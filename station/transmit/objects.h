@@ -17,8 +17,8 @@ struct ObjectState {
   float earliestDue = 0;     // next own object due, seconds since midnight
 };
 
-// The information field sent for the record in `slot`: its first 9 columns,
-// "*" (or "_" when killed) and the record from the time stamp on.
+// The information field sent for the record in `slot`: ";", its first 9
+// columns, "*" (or "_" when killed) and the record from the time stamp on.
 std::string ObjectReport(Station& st, int slot);
 // The three characters of the own callsign objects of the own position are named with.
 std::string ObjectNamePrefix(Station& st);

@@ -58,7 +58,7 @@ TEST(ObjectCmds, UplinkTakesAStationOverAndBackAndNeverTheOwnStation) {
   o.Type(Cmds(1, "U"), 0.5);
   ASSERT_FALSE(o.Sent().empty());
   // Due at once; a station that sent no time stamp goes out with the time of sending.
-  EXPECT_EQ(o.Sent().back(), "W8AAA    *201200/4000.00N/08310.00W-home");
+  EXPECT_EQ(o.Sent().back(), ";W8AAA    *201200/4000.00N/08310.00W-home");
   o.Type(Cmds(1, "U"), 0.5);
   EXPECT_EQ(text::At(o.st().tables.PosList[1], 18), '*');
   o.frames.clear();
@@ -103,7 +103,7 @@ TEST(ObjectCmds, MoveAStationWithInsertMakesItOurs) {
   o.Type("{Ins}{Enter}{Enter}{Enter}moved{Enter}{Enter}y{Enter}", 0.5);
   EXPECT_EQ(text::RTrim(o.st().tables.PosList[1]), "W8AAA     201200 +201200/4030.00N/08315.00W-moved");
   EXPECT_EQ(o.st().tables.ObjectInterval[1], 9.5f) << "restarted at 5 s and sent once";
-  EXPECT_EQ(o.Sent().back(), "W8AAA    *201200/4030.00N/08315.00W-moved");
+  EXPECT_EQ(o.Sent().back(), ";W8AAA    *201200/4030.00N/08315.00W-moved");
   EXPECT_EQ(o.st().tables.HookedIndex, -1);
   // A station reporting course and speed keeps every character of its comment.
   ReceiveLine(o.st(), "W8BBB>APRS:!4001.00N/08311.00W>090/025Going home");
@@ -129,7 +129,7 @@ TEST(ObjectCmds, TheOperatorsMoveLandsInMasterAndSlaveModeToo) {
     o.st().maps.cursor = {40.5, 83.25};
     o.Type("{Ins}" + std::string(kDefaults), 0.5);
     EXPECT_EQ(text::Mid(o.st().tables.PosList[1], 26, 18), "4030.00N/08315.00W") << role;
-    EXPECT_EQ(o.Sent().back(), "W8AAA    *201200/4030.00N/08315.00W-home") << role;
+    EXPECT_EQ(o.Sent().back(), ";W8AAA    *201200/4030.00N/08315.00W-home") << role;
   }
 }
 
@@ -176,7 +176,7 @@ TEST(ObjectCmds, GameMovesNumberThemselvesAndSendOnlyThePieceMoved) {
   o.Type("{Ins}", 0.5);
   EXPECT_EQ(text::Mid(o.Rec("P1"), 18), text::Pad("+201200/3954.00N/08306.00W/Move # 3", 63));
   EXPECT_EQ(text::At(o.Rec("P2"), 18), '*');
-  EXPECT_EQ(o.Sent().back(), "P1       *201200/3954.00N/08306.00W/Move # 3");
+  EXPECT_EQ(o.Sent().back(), ";P1       *201200/3954.00N/08306.00W/Move # 3");
   EXPECT_EQ(text::Mid(o.rig.Row(2), 20, 22), "My Move # 3    His # 7");
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::string kEvent = "EVENT    *201200/3957.00N/08300.00W/object";
-const std::string kKilled = "EVENT    _201200/3957.00N/08300.00W/object";
+const std::string kEvent = ";EVENT    *201200/3957.00N/08300.00W/object";
+const std::string kKilled = ";EVENT    _201200/3957.00N/08300.00W/object";
 
 // The POSITS screen with the marker on slot `slot` (the own station is row 0).
 std::string OnPosits(int slot) {

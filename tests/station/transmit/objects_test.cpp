@@ -13,11 +13,11 @@ TEST(Objects, EventAtTheCursorGoesOutAtOnceAsTyped) {
   ObjRig o;
   o.Type(kAdd + kDefaults);
   EXPECT_EQ(text::RTrim(o.Rec("EVENT")), "EVENT     201200 +201200/3957.00N/08300.00W/object");
-  EXPECT_EQ(o.Sent(), std::vector<std::string>{"EVENT    *201200/3957.00N/08300.00W/object"});
+  EXPECT_EQ(o.Sent(), std::vector<std::string>{";EVENT    *201200/3957.00N/08300.00W/object"});
   EXPECT_EQ(o.st().tables.ObjectInterval[o.Slot("EVENT")], 1.5f * 5 + 2) << "moved: 5 s, then grown once";
   // As --dump and --tx-log write them.
   EXPECT_GT(text::Find(TablesDump(o.st()), "\n1\tEVENT     201200 +201200/3957.00N/08300.00W/object\n"), 0);
-  EXPECT_GT(text::Find(o.tnc->LogText(), " TX N0VEM>APRS,RELAY:EVENT    *201200/3957.00N/08300.00W/object\n"), 0);
+  EXPECT_GT(text::Find(o.tnc->LogText(), " TX N0VEM>APRS,RELAY:;EVENT    *201200/3957.00N/08300.00W/object\n"), 0);
 }
 
 TEST(Objects, EditorAnswersLandInTheirColumns) {
@@ -56,7 +56,7 @@ TEST(Objects, EditorAnswersLandInTheirColumns) {
     ObjRig o;
     o.Type(kAdd + c.keys);
     EXPECT_EQ(text::RTrim(text::Mid(o.Rec("EVENT"), 19)), c.from19) << c.what;
-    EXPECT_EQ(o.Count("EVENT    *" + std::string(c.from19)), 1) << c.what;
+    EXPECT_EQ(o.Count(";EVENT    *" + std::string(c.from19)), 1) << c.what;
   }
 }
 
@@ -122,9 +122,9 @@ TEST(Objects, OwnPositionObjectsAreNumberedAfterTheCallsignPrefix) {
   EXPECT_EQ(text::Mid(o.Rec("VEM1"), 18), "+" + own);
   EXPECT_EQ(text::Mid(o.Rec("VEM2"), 18), "*" + own);
   EXPECT_EQ(text::At(o.Rec("VEM3"), 18), '+');
-  EXPECT_EQ(o.Count("VEM1     *" + text::RTrim(own)), 1);
-  EXPECT_EQ(o.Count("VEM2     *" + text::RTrim(own)), 0) << "a saved one is not sent";
-  EXPECT_EQ(o.Count("VEM3     *" + text::RTrim(own)), 1);
+  EXPECT_EQ(o.Count(";VEM1     *" + text::RTrim(own)), 1);
+  EXPECT_EQ(o.Count(";VEM2     *" + text::RTrim(own)), 0) << "a saved one is not sent";
+  EXPECT_EQ(o.Count(";VEM3     *" + text::RTrim(own)), 1);
 }
 
 TEST(Objects, OwnPositionObjectsSkipListedNamesAndNeedAPosition) {
@@ -154,7 +154,7 @@ TEST(Objects, FadePointsCountPassesAndPoints) {
   EXPECT_GT(o.Slot("(VEM)B1"), 0) << "Y starts the next pass at point 1";
   EXPECT_GT(o.Slot("(VEM)B9"), 0);
   EXPECT_GT(o.Slot("(VEM)B0"), 0) << "after point 9 comes point 0";
-  EXPECT_EQ(o.Count("(VEM)A1  *201200/3957.00N/08300.00WoFade point"), 1);
+  EXPECT_EQ(o.Count(";(VEM)A1  *201200/3957.00N/08300.00WoFade point"), 1);
   // The same name again (the pass counter of the run wrapped) replaces the point.
   const int count = o.st().tables.StationCount;
   o.st().tx.objects.fadePass = 0;
