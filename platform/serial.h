@@ -54,6 +54,9 @@ class SerialPort {
   virtual int Reconnects() const { return 0; }
   // The TNC stand-in has played all of its capture and the station has read it.
   virtual bool Drained() const { return false; }
+  // Written characters reach the device now (false while a connection is
+  // still being made or the port is lost and retrying).
+  virtual bool LinkUp() { return IsOpen(); }
 
   // The name the port goes by in Problem() texts ("COM1"); PortBank sets it.
   void SetName(const std::string& name) { name_ = name; }

@@ -33,6 +33,7 @@ class HostPort : public SerialPort {
   double SecondsUntilData() override;
   int WaitFd() const override { return fd_ >= 0 && !connecting_ && seen_ == 0 ? fd_ : -1; }
   int Reconnects() const override { return reconnects_; }
+  bool LinkUp() override { return Service() && !connecting_; }
 
   // Writes waiting for the host beyond this many characters are dropped.
   static constexpr std::size_t kMaxPending = 65536;

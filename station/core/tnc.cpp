@@ -298,6 +298,7 @@ void SendStatusExchange(Station& st, const std::string& text) {
   core.pathInForce = st.config.unprotoPath;
   SendTncCommand(st, "conv");
   PacedWait(st, 0.1f);
+  DrainTnc(st);  // the prompts the TNC printed are no received lines
   TransmitLine(st, text);
   core.workLine.clear();
 }

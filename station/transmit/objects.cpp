@@ -60,15 +60,14 @@ void SendObjectsPass(Station& st, bool manual) {
   float now = Now(st);
   o.earliestDue = now + 600;
   if (st.tx.uplinkFlag == 0) return;
-  // The maximum period between packets: a configured value below 600 s means 1200 s.
-  const float ceiling = st.config.maxPacketPeriod < 600 ? 1200 : st.config.maxPacketPeriod;
+  const float ceiling = MaximumPeriod(st);
   for (int slot = 1; slot <= t.StationCount; ++slot) {
     if (!OwnSent(text::At(t.PosList[slot], kColKind))) continue;
     const float next = t.ObjectNextTime[slot];
     if (next > now && next < o.earliestDue) o.earliestDue = next;
     const bool due = (now > next && TransmitAllowed(st)) || (manual && TransmitAllowed(st, true));
     if (!due) continue;
-    ChangeUnprotoPath(st, st.config.unprotoPath);
+    SetTncPath(st, st.config.unprotoPath);
     Redraw(st, slot);
     PathCheck(st);
     PacedWait(st, st.config.hfFlag != 0 ? 0.8f : 0.4f);
@@ -81,7 +80,7 @@ void SendObjectsPass(Station& st, bool manual) {
   }
 }
 
-void SendObjects(Station& st) { SendObjectsPass(st, false); }
+void SendObjects(Station& st) { SendObjectsPass(st, st.tx.manualRequest); }
 
 void ClearGameCounters(Station& st) {
   st.tx.objects.myMoveNumber = 0;

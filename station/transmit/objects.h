@@ -13,7 +13,6 @@ struct ObjectState {
   int fadePass = 0;          // fade points: pass letter "A" + fadePass (0..26)
   int fadePoint = 0;         // fade points: point digit of the pass (0..9)
   int myMoveNumber = 0;      // game mode: our last move number
-  float netCyclePeriod = 0;  // net control: seconds between re-sent "*" records
   float earliestDue = 0;     // next own object due, seconds since midnight
 };
 
@@ -31,7 +30,8 @@ std::string EditObject(Station& st, std::string& record);
 // Stores PendingRecord in `slot` and restarts its schedule.
 void CommitMove(Station& st, int slot);
 // The object send step of the transmit pass: every "+" or "_" record due by
-// its own schedule (or all of them when `manual`).
+// its own schedule (or all of them when `manual`, leaving the schedules).
+// SendObjects runs it with the XMT menu's manual request.
 void SendObjectsPass(Station& st, bool manual);
 
 // Shared by the object files: shows `note` on the prompt row in a red frame

@@ -120,6 +120,6 @@ void ToggleNetControl(Station& s) {
     BlankRow(s, s.core.textRows - 2);
     return;
   }
-  tx.objects.netCyclePeriod = static_cast<float>(period);
+  tx.cyclePeriod = static_cast<float>(period);
   tx.netControl = -1;
 }

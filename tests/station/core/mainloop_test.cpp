@@ -59,6 +59,7 @@ TEST(Reception, StandInLinesArriveAtTheirTimes) {
 
 TEST(Housekeeping, ATncThatCameBackIsInitialisedAgain) {
   Running r;
+  r.st.tx.txEnabled = 0;  // the beacon exchange sends MYCALL too
   r.rig.RunFor(10);
   EXPECT_EQ(r.port.sent.find("MYCALL N0VEM"), std::string::npos);
   r.port.reconnects = 1;

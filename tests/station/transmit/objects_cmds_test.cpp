@@ -151,7 +151,7 @@ TEST(ObjectCmds, NetControlOnWithItsPeriodAndOff) {
   ObjRig o;
   o.Type("{Ctrl-N}30{Enter}{Tab}", 0.2);
   EXPECT_EQ(o.st().tx.netControl, -1);
-  EXPECT_EQ(o.st().tx.objects.netCyclePeriod, 30);
+  EXPECT_EQ(o.st().tx.cyclePeriod, 30);
   EXPECT_TRUE(o.rig.ScreenHas("CAUTION!  NETCON is enabled!"));
   o.Type("{Ctrl-N}", 0.2);
   EXPECT_EQ(o.st().tx.netControl, 0);
