@@ -44,6 +44,10 @@ class SerialPort {
   // Empty while healthy; otherwise a short text for the status row
   // ("COM1 lost, retrying"). A lost port keeps trying to reopen itself.
   virtual std::string Problem() const { return {}; }
+  // True while the port cannot be used but keeps trying to open itself (a
+  // device not plugged in yet, a lost connection); false when open, closed
+  // by the station, or refused for good.
+  virtual bool Retrying() const { return false; }
   // Seconds until characters will be waiting (0 = now, negative = unknown or
   // never); lets a virtual-clock run skip ahead to the next received line.
   virtual double SecondsUntilData() { return Waiting() > 0 ? 0 : -1; }

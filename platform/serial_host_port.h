@@ -26,6 +26,7 @@ class HostPort : public SerialPort {
   std::string Read(int max = 1 << 20) override;
   void Write(const std::string& data) override;
   std::string Problem() const override;
+  bool Retrying() const override { return wanted_ && fatal_.empty() && fd_ < 0; }
   // 0 when characters came in since the last call, else -1: characters the
   // station leaves unread (fewer than it waits for) must not wake an idle
   // wait again and again. WaitFd() is -1 while such characters wait, for the

@@ -137,12 +137,16 @@ static void WaitForKeyBriefly(Station& st) {
   if (st.pf.clock.IsVirtual()) {
     if (until > 0) step = std::min(until, 1.0);
     else if (until < 0) step = 1.0;
-  } else if (NoMoreKeys(st)) {
-    step = 0.25;  // only the run-time stop can end this wait
+  } else if (NoMoreKeys(st) || st.pf.window) {
+    step = 0.25;  // a window wakes the wait for a key; else only the run-time stop ends it
   }
   if (st.core.stopAtElapsed >= 0)
     step = std::clamp(st.core.stopAtElapsed - st.core.runElapsed, 0.001, step);
-  st.pf.clock.Sleep(step);
+  if (st.pf.window && !st.pf.clock.IsVirtual()) {
+    st.pf.window->WaitEvents(st.pf.screen, step);
+  } else {
+    st.pf.clock.Sleep(step);
+  }
 }
 
 std::string WaitKey(Station& st) {
@@ -151,11 +155,11 @@ std::string WaitKey(Station& st) {
     bool key = st.pf.keys.KeyWaiting();  // may take in a close or a signal
     if (StopDue(st)) break;
     if (key) return st.pf.keys.ReadKey();
-    if (NoMoreKeys(st) && !c.quitting) {
+    if (NoMoreKeys(st)) {
       // A scripted run that stops at a set time keeps the prompt open until
       // then; one that stops when drained stops here, the prompt showing.
-      // Without either, the wait ends with no key.
-      if (c.stopAtElapsed < 0 && !c.stopWhenDrained) return {};
+      // Without either, or once the quit runs, the wait ends with no key.
+      if (c.quitting || (c.stopAtElapsed < 0 && !c.stopWhenDrained)) return {};
       if (c.stopAtElapsed < 0) {
         c.stopRequested = true;
         continue;

@@ -3,6 +3,9 @@
 // map list, the optional backup reload, the first screen, the ports and the
 // TNC. Every table is a fixed array inside its subsystem's state, so creating
 // them is the construction of the Station; here they are emptied.
+#include <exception>
+#include <new>
+
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "station/maps/maplist_station.h"
@@ -182,5 +185,9 @@ void StartUp(Station& st, const std::string& commandLine) {
     } else {
       st.core.stopTaken = true;
     }
+  } catch (const std::bad_alloc&) {
+    FatalFault(st, err::kOutOfMemory);
+  } catch (const std::exception&) {
+    FatalFault(st, err::kInternal);
   }
 }

@@ -344,3 +344,25 @@ TEST(Housekeeping, HourChangeMovesTheHeardTableOnOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Started between 00:00 and 00:59 the heard table still moves off column 0,
+// which the HEARD log and the backup skip.
+TEST(Housekeeping, FirstHourAfterMidnightGetsItsColumn) {
+  TestPlatformOptions o = TemplateDir();
+  o.startSeconds = 30 * 60;
+  Rig rig(o);
+  rig.Sim(1, "2 N0ABC>APRS:>first hour\n");
+  rig.StartUp();
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.core.rxLineCount >= 1; }, 30));
+  rig.RunFor(10);
+  const StationTables& t = rig.st.tables;
+  EXPECT_EQ(t.HourColumn, 1);
+  EXPECT_EQ(t.HeardTable[1][0], 0) << "the column is for hour 0";
+  int heard = 0;
+  for (int slot = 1; slot < kHeardRows; ++slot) heard += t.HeardTable[1][slot];
+  EXPECT_EQ(heard, 1);
+}
+
+}  // namespace
