@@ -65,19 +65,19 @@ void ShowCopy(Station& st, const std::string& copy) {
   FrameRows(st, row, row, 11);
 }
 
-// A three-digit course or speed; empty keeps `value`. False when cancelled.
-bool AskThreeDigits(Station& st, const std::string& label, std::string& value, bool& given) {
+// A three-digit course or speed up to `most`; empty keeps `value`. False when cancelled.
+bool AskThreeDigits(Station& st, const std::string& label, int most, std::string& value, bool& given) {
   for (;;) {
     bool esc = false;
     const std::string a = text::Trim(Ask(st, label + value + ")" + text::Spaces(10), 24, 3, esc));
     if (esc) return false;
     if (a.empty()) return true;
-    if (AllDigits(a)) {
+    if (AllDigits(a) && text::ValInt(a) <= most) {
       value = text::Right("000" + a, 3);
       given = true;
       return true;
     }
-    ObjectNotice(st, " Digits only, please... ");
+    ObjectNotice(st, " A number from 0 to " + text::Num(most) + ", please... ");
   }
 }
 
@@ -219,8 +219,8 @@ std::string EditObject(Station& st, std::string& record) {
     commentCol = 53;
   } else if (symbol != '\\') {
     bool given = false;
-    if (!AskThreeDigits(st, "Enter new COURSE (", course, given)) return "";
-    if (!AskThreeDigits(st, "Enter new SPEED  (", speed, given)) return "";
+    if (!AskThreeDigits(st, "Enter new COURSE (", 360, course, given)) return "";
+    if (!AskThreeDigits(st, "Enter new SPEED  (", 999, speed, given)) return "";
     // Course and speed are written together so that neither keeps leftovers
     // of the comment, and the comment then always starts at column 53.
     if (given) {

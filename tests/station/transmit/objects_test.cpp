@@ -49,6 +49,10 @@ TEST(Objects, EditorAnswersLandInTheirColumns) {
        "201200/3957.00N/08300.00Wl5011201 object"},
       {"non-digit course asked again", "{Enter}ab{Enter}45{Enter}{Enter}{Enter}{Enter}y{Enter}",
        "201200/3957.00N/08300.00W/045/000/object"},
+      {"course above 360 asked again", "{Enter}361{Enter}360{Enter}7{Enter}{Enter}{Enter}y{Enter}",
+       "201200/3957.00N/08300.00W/360/007/object"},
+      {"bad time asked again", "{Enter}{Enter}{Enter}{Enter}12:30{Enter}201230z{Enter}y{Enter}",
+       "201230z3957.00N/08300.00W/object"},
       {"confirmation asked again after another answer", "{Enter}{Enter}{Enter}{Enter}{Enter}x{Enter}y{Enter}",
        "201200/3957.00N/08300.00W/object"},
   };
