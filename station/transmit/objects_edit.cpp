@@ -297,16 +297,18 @@ void CommitMove(Station& st, int slot) {
 
 namespace {
 
-// Steps shared by Insert and My-pos: the slot's record at `position`, edited and stored.
-void MoveTo(Station& st, int slot, const std::string& position) {
+// Steps shared by Insert and My-pos: the slot's record at `position`, edited
+// and stored; false when the operator did not confirm it.
+bool MoveTo(Station& st, int slot, const std::string& position) {
   auto& t = st.tables;
   t.CurrentIndex = slot;
   std::string record = text::Pad(t.PosList[slot], kRecordWidth);
   text::SetMid(record, kColLat, position, kColPosEnd - kColLat + 1);
-  if (EditObject(st, record) != "Y") return;
+  if (EditObject(st, record) != "Y") return false;
   if (slot > 0) text::SetAt(record, kColKind, '+');   // a moved station becomes our object
   t.PendingRecord = record;
   CommitMove(st, slot);
+  return true;
 }
 
 std::string CursorPosition(Station& st) {
@@ -329,5 +331,10 @@ void OwnPositionEntry(Station& st) {
     BlankRow(st, PromptRow(st));
     return;
   }
-  MoveTo(st, 0, position);
+  if (!MoveTo(st, 0, position)) return;
+  // The typed own position is also the surveyed position of the setup
+  // (a cancelled entry leaves it as it was).
+  const PosFix fix = ParsePosition(st.tables.PosList[0]);
+  st.config.surveyLat = static_cast<float>(fix.lat);
+  st.config.surveyLon = static_cast<float>(fix.lon);
 }

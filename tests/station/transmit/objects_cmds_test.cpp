@@ -145,6 +145,11 @@ TEST(ObjectCmds, OwnPositionTypedInMovesTheOwnStationAndItsPosit) {
   EXPECT_EQ(o.st().core.newUserGuide, 0);
   EXPECT_NEAR(o.st().config.surveyLat, 40 + 10.0 / 60, 1e-4);
   EXPECT_TRUE(o.Sent().empty()) << "the own station goes out as a posit, not as an object";
+  // A cancelled entry leaves the surveyed position alone, even when the own
+  // station has moved since (a GPS).
+  text::SetMid(o.st().tables.PosList[0], 26, "4020.00N/08250.00W");
+  o.Type("IM{Enter}{Enter}{Esc}", 0.2);
+  EXPECT_NEAR(o.st().config.surveyLat, 40 + 10.0 / 60, 1e-4);
 }
 
 TEST(ObjectCmds, NetControlOnWithItsPeriodAndOff) {
