@@ -145,8 +145,13 @@ TEST(MapListStationTemplate, DemoAreaDrawsOhio) {
   st->maps.centre = {39.96, 83.00};
   st->maps.range = 32;
   ASSERT_TRUE(PrepareMap(*st));
-  EXPECT_EQ(text::RTrim(CurrentMapSlot(st->maps.mapCache).name), "OH.MAP");
-  EXPECT_GT(CurrentMapSlot(st->maps.mapCache).entryCount, 500);
+  // The town map of central Ohio, with its county lines.
+  const MapSlot& slot = CurrentMapSlot(st->maps.mapCache);
+  EXPECT_EQ(text::Left(slot.name, 1), "C");
+  EXPECT_GT(slot.entryCount, 500);
+  bool columbus = false;
+  for (int i = 0; i < slot.labelCount; ++i) columbus |= text::RTrim(slot.labels[i].name) == "Columbus";
+  EXPECT_TRUE(columbus);
 }
 
 }  // namespace
