@@ -28,6 +28,8 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
   auto& rx = st.rx;
   st.core.traceLabel = "In DoRcvPkt";
   t.KindLabel = "Hrd:";
+  // KISS frames often end their information field with a line end.
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   if (text::StartsWith(line, "pms:")) line.erase(0, 4);
   int cmd = text::Find(line, "cmd:");
   if (cmd >= 1 && cmd <= 8) line.erase(0, static_cast<size_t>(cmd + 3));
@@ -116,9 +118,13 @@ std::string ProcessLine(Station& st, const std::string& received) {
   rx.positionUpdate = false;
   rx.reportRecord.clear();
   rx.derivedLine.clear();
+  // The inner line of a third-party packet keeps the header it came under.
+  rx.outerHeader.swap(rx.pendingOuterHeader);
+  rx.pendingOuterHeader.clear();
   st.gps.applyDeferredNow = false;
   int length = 0;
   DoRcvPkt(st, line, rx.reportRecord, rx.derivedLine, length);
+  rx.outerHeader.clear();
 
   int packetSlot = t.CurrentIndex;
   if (st.gps.applyDeferredNow) {
@@ -176,5 +182,30 @@ void ReceivePackets(Station& st) {
     ReceiveLine(st, st.core.workLine);
     if (st.core.ended || StopDue(st)) break;
     port = TncPort(st);
+  }
+}
+
+void CapReceivedLines(Station& st, std::string& buffer) {
+  bool& dropping = st.rx.discardingTail;
+  size_t start = 0;   // start of the line being checked
+  while (start <= buffer.size()) {
+    size_t cr = buffer.find('\r', start);
+    size_t end = cr == std::string::npos ? buffer.size() : cr;
+    if (dropping) {
+      // The tail of a line already cut: dropped up to its carriage return.
+      buffer.erase(start, end - start);
+      if (cr == std::string::npos) return;
+      dropping = false;
+      end = start;
+    } else if (end - start > kMaxKeptLine) {
+      buffer.erase(start + kMaxKeptLine, end - start - kMaxKeptLine);
+      end = start + kMaxKeptLine;
+      if (cr == std::string::npos) {
+        dropping = true;
+        return;
+      }
+    }
+    if (cr == std::string::npos) return;
+    start = end + 1;
   }
 }
