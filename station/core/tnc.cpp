@@ -215,7 +215,7 @@ void ReadTncLine(Station& st, float timeout) {
     pf::SerialPort* p = TncPort(st);
     if (p && p->Waiting() > 0) {
       buf += p->Read();
-      CapReceivedLines(st, buf);
+      CapReceivedLines(buf);
       continue;
     }
     // Nothing yet: sleep until more arrives or the time-out is near.

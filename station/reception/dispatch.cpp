@@ -227,7 +227,10 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
     return;
   }
   if (current) {
-    if (layout == ReportLayout::KilledUnknown) return;
+    if (layout == ReportLayout::KilledUnknown) {
+      t.KindLabel = "Kld:";
+      return;
+    }
     if (rx.sourceKey != sender) {
       // An object or item: its own entries, never the sender's.
       FindLatest(st, rx.sourceKey);

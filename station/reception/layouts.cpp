@@ -124,9 +124,6 @@ ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derive
   rx.sourceKey = key;
   // The originator in the object's last record columns.
   text::SetMid(line, rx.E + 59, "<" + text::Right(sender, 3) + ">");
-  if (killed && FindStation(st, key) < 0) {
-    t.KindLabel = "Kld:";
-    return ReportLayout::KilledUnknown;
-  }
+  if (killed && FindStation(st, key) < 0) return ReportLayout::KilledUnknown;
   return ReportLayout::Normalised;
 }

@@ -58,7 +58,7 @@ std::string MicEMessage(std::string_view dest) {
   }
   if (value == 0) return "Emergency";
   if (standard && custom) return "Unknown";
-  if (custom) return "Custom-" + text::Str(7 - value);
+  if (custom) return "Custom-" + std::to_string(7 - value);
   return kStandard[value];
 }
 

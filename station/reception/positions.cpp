@@ -3,6 +3,7 @@
 // centre of its box), the base-91 compressed block with its course/speed,
 // radio-range and altitude forms, and the "h" (HHMMSS) time stamp. Each gives
 // the stored record's fields; the layouts themselves are in layouts.cpp.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text.h"
@@ -44,7 +45,7 @@ bool AllDigitsAt(std::string_view s, std::initializer_list<int> at) {
 }
 
 int B91(char c) { return static_cast<unsigned char>(c) - 33; }
-bool B91Char(char c) { return c >= '!' && c <= '|'; }
+bool B91Char(char c) { return c >= '!' && c <= '{'; }   // the 91 digits 0 to 90
 
 }  // namespace
 
@@ -59,11 +60,8 @@ bool CentreAmbiguity(std::string& s, size_t latAt, size_t lonAt) {
   int lonLevel = AmbiguityLevel(v.substr(lonAt, 9), 1);
   if (latLevel < 0 || lonLevel < 0) return false;
   // The longitude is as ambiguous as the latitude, whatever digits it shows.
-  int level = std::max(latLevel, lonLevel);
-  if (level > 0) {
-    FillBox(s, latAt, 0, level);
-    FillBox(s, lonAt, 1, level);
-  }
+  FillBox(s, latAt, 0, latLevel);
+  FillBox(s, lonAt, 1, std::max(latLevel, lonLevel));
   return true;
 }
 
@@ -121,8 +119,8 @@ bool CompressedPosition(std::string_view body, ReportPosition& out) {
   int type = B91(t);
   if (type >= 0 && ((type >> 3) & 3) == 2) {
     // The cs bytes hold the altitude of a GGA fix: 1.002 to the power cs, feet.
-    double feet = std::pow(1.002, B91(c) * 91 + B91(s));
-    if (feet < 999999) out.fields = "/A=" + text::ZeroPad(std::lround(feet), 6);
+    double feet = std::floor(std::pow(1.002, B91(c) * 91 + B91(s)));
+    if (feet < 999999) out.fields = "/A=" + text::ZeroPad(static_cast<long>(feet), 6);
   } else if (c == '{') {
     // Radio range, miles.
     long miles = std::lround(2 * std::pow(1.08, B91(s)));

@@ -185,25 +185,17 @@ void ReceivePackets(Station& st) {
   }
 }
 
-void CapReceivedLines(Station& st, std::string& buffer) {
-  bool& dropping = st.rx.discardingTail;
-  size_t start = 0;   // start of the line being checked
-  while (start <= buffer.size()) {
+void CapReceivedLines(std::string& buffer) {
+  // Each line keeps its first kMaxKeptLine characters. A line still
+  // arriving is cut each time more of it comes, so its rest is dropped as it
+  // arrives, up to its carriage return.
+  size_t start = 0;
+  while (start < buffer.size()) {
     size_t cr = buffer.find('\r', start);
     size_t end = cr == std::string::npos ? buffer.size() : cr;
-    if (dropping) {
-      // The tail of a line already cut: dropped up to its carriage return.
-      buffer.erase(start, end - start);
-      if (cr == std::string::npos) return;
-      dropping = false;
-      end = start;
-    } else if (end - start > kMaxKeptLine) {
+    if (end - start > kMaxKeptLine) {
       buffer.erase(start + kMaxKeptLine, end - start - kMaxKeptLine);
       end = start + kMaxKeptLine;
-      if (cr == std::string::npos) {
-        dropping = true;
-        return;
-      }
     }
     if (cr == std::string::npos) return;
     start = end + 1;

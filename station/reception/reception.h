@@ -32,7 +32,6 @@ struct ReceptionState {
   std::string derivedLine;      // a line a decoder manufactured (processed next)
   std::string pendingOuterHeader;  // header of a third-party packet, for its inner line
   std::string outerHeader;      // the line in hand came from a third-party packet with this header
-  bool discardingTail = false;  // the rest of an over-long line is being dropped
 
   // FILTERS menu switches (-1 on, 0 off)
   int junkFilter = 0;           // hide lines with control characters
@@ -115,7 +114,7 @@ enum class ReportLayout {
 ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derivedLine);
 // Keeps at most kMaxKeptLine characters of each line gathered in `buffer`
 // (lines end with a carriage return); the rest of a longer line is dropped.
-void CapReceivedLines(Station& st, std::string& buffer);
+void CapReceivedLines(std::string& buffer);
 
 // Digipeat and path analysis (filled by its own subsystem)
 void OwnEcho(Station& st);                                  // own packet heard back
