@@ -29,6 +29,12 @@ if [ -z "$(ls -A "$corpus")" ]; then
     printf '\000\000%s\n' "$l" >"$corpus/seed$n"
     if [ $((n % 9)) -eq 0 ]; then printf '\377\377%s\n' "$l" >"$corpus/mode$n"; fi
   done
+  # One seed per report layout of today's traffic (fuzz/reception_seeds.txt).
+  n=0
+  while IFS= read -r l; do
+    n=$((n + 1))
+    printf '\000\000%s\n' "$l" >"$corpus/layout$n"
+  done <"$top/fuzz/reception_seeds.txt"
 fi
 
 cd "$build"
