@@ -190,11 +190,14 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
 
   // Today's layouts are rewritten first (objects and items then come from
   // themselves); the sender is still the station heard.
-  const std::string sender = rx.sourceKey;
-  const std::string header = text::Left(line, E);
+  rx.heardSender.clear();
   ReportLayout layout = NormaliseReport(st, line, derivedLine);
   if (layout == ReportLayout::ThirdParty) return;
   const bool current = layout != ReportLayout::Old;
+  // The header and sender as heard: a rewritten line kept them aside.
+  const bool rewritten = layout == ReportLayout::Normalised || layout == ReportLayout::KilledUnknown;
+  std::string_view header = rewritten ? std::string_view(rx.heardHeader) : rxtext::View(line, 1, E);
+  const std::string& sender = rx.heardSender.empty() ? rx.sourceKey : rx.heardSender;
 
   char c10 = current ? ' ' : text::At(line, E + 10);
   if (c10 == '_') text::SetAt(line, E + 10, '-');
@@ -207,13 +210,13 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
       // blank. A packet gated from elsewhere shows the header it came
       // under and was not heard directly; otherwise it was when no
       // digipeater in the header marked it repeated.
-      const std::string& shown = rx.outerHeader.empty() ? header : rx.outerHeader;
+      std::string_view shown = rx.outerHeader.empty() ? header : std::string_view(rx.outerHeader);
       std::string& h = t.HeaderList[latest];
       char mark = h.empty() ? ' ' : h[0];   // once heard directly, the mark stays
       h.assign(kRecordWidth, ' ');
       h[0] = mark;
       size_t head = std::min(shown.size(), static_cast<size_t>(kRecordWidth - 1));
-      h.replace(1, head, shown, 0, head);
+      h.replace(1, head, shown.data(), head);
       if (rx.outerHeader.empty() && header.find('*', static_cast<size_t>(std::max(s, 0))) == std::string::npos)
         h[0] = '*';
     }
@@ -231,7 +234,7 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
       t.KindLabel = "Kld:";
       return;
     }
-    if (rx.sourceKey != sender) {
+    if (!rx.heardSender.empty()) {
       // An object or item: its own entries, never the sender's.
       FindLatest(st, rx.sourceKey);
       FindStation(st, rx.sourceKey);

@@ -110,6 +110,7 @@ ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derive
     }
   }
 
+  rx.heardHeader.assign(line, 0, static_cast<size_t>(E));   // for the header list
   if (name.empty()) {
     line = text::Left(line, E) + NormalisedInfo(kind, stamp, pos);
     return ReportLayout::Normalised;
@@ -121,6 +122,7 @@ ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derive
   std::string header = text::Cols(line, rx.s + 1, E);   // ">", destination, path and colon
   line = key + header + NormalisedInfo(killed ? '-' : '*', stamp, pos) + text::Spaces(80);
   rx.E = static_cast<int>(key.size() + header.size());
+  rx.heardSender = rx.sourceKey;
   rx.sourceKey = key;
   // The originator in the object's last record columns.
   text::SetMid(line, rx.E + 59, "<" + text::Right(sender, 3) + ">");

@@ -185,11 +185,19 @@ void ReceivePackets(Station& st) {
   }
 }
 
-void CapReceivedLines(std::string& buffer) {
+void CapReceivedLines(std::string& buffer, size_t from) {
   // Each line keeps its first kMaxKeptLine characters. A line still
   // arriving is cut each time more of it comes, so its rest is dropped as it
-  // arrives, up to its carriage return.
+  // arrives, up to its carriage return. Lines wholly before `from` were cut
+  // before; when everything from the start of the line `from` falls in is
+  // within the bound, so is every line in it.
+  if (buffer.size() <= kMaxKeptLine) return;   // the usual case: nothing to look at
   size_t start = 0;
+  if (from > 0 && from <= buffer.size()) {
+    size_t cr = buffer.rfind('\r', from - 1);
+    start = cr == std::string::npos ? 0 : cr + 1;
+  }
+  if (buffer.size() - start <= kMaxKeptLine) return;
   while (start < buffer.size()) {
     size_t cr = buffer.find('\r', start);
     size_t end = cr == std::string::npos ? buffer.size() : cr;

@@ -32,6 +32,8 @@ struct ReceptionState {
   std::string derivedLine;      // a line a decoder manufactured (processed next)
   std::string pendingOuterHeader;  // header of a third-party packet, for its inner line
   std::string outerHeader;      // the line in hand came from a third-party packet with this header
+  std::string heardHeader;      // header (columns 1 to E) of a rewritten line, as heard
+  std::string heardSender;      // source key of a line rewritten to come from an object
 
   // FILTERS menu switches (-1 on, 0 off)
   int junkFilter = 0;           // hide lines with control characters
@@ -114,7 +116,8 @@ enum class ReportLayout {
 ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derivedLine);
 // Keeps at most kMaxKeptLine characters of each line gathered in `buffer`
 // (lines end with a carriage return); the rest of a longer line is dropped.
-void CapReceivedLines(std::string& buffer);
+// `from`: the buffer's size before the characters just added.
+void CapReceivedLines(std::string& buffer, size_t from = 0);
 
 // Digipeat and path analysis (filled by its own subsystem)
 void OwnEcho(Station& st);                                  // own packet heard back

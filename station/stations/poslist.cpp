@@ -68,8 +68,15 @@ void DrawSlot(Station& st, int slot, int phase) {
 
 int FindStation(Station& st, std::string_view key) {
   auto& t = st.tables;
+  if (key.size() != 10) {   // a shorter key never matches
+    t.CurrentIndex = -1;
+    return -1;
+  }
+  // Keys are unique, so the station in hand is the one a scan would find
+  // (a line looks its station up several times).
+  int held = t.CurrentIndex;
+  if (held >= 0 && held <= t.StationCount && rxtext::KeyAt(t.PosList[held], key)) return held;
   t.CurrentIndex = -1;
-  if (key.size() != 10) return -1;   // a shorter key never matches
   for (int i = 0; i <= t.StationCount; ++i) {
     if (rxtext::KeyAt(t.PosList[i], key)) {
       t.CurrentIndex = i;

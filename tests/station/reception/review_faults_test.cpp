@@ -71,11 +71,13 @@ TEST(ReviewFaults, ReceivedLinesAreCappedAndTheirRestDropped) {
   CapReceivedLines(buffer);
   EXPECT_EQ(buffer.size(), kMaxKeptLine);
   // More of the same line is dropped up to its end; the next line is whole.
+  size_t had = buffer.size();
   buffer += std::string(3000, 'y');
-  CapReceivedLines(buffer);
+  CapReceivedLines(buffer, had);
   EXPECT_EQ(buffer.size(), kMaxKeptLine);
+  had = buffer.size();
   buffer += "yyy\rW8DEF>APRS:>next\r";
-  CapReceivedLines(buffer);
+  CapReceivedLines(buffer, had);
   EXPECT_EQ(buffer, "W8ABC>APRS:>" + std::string(kMaxKeptLine - 12, 'x') + "\rW8DEF>APRS:>next\r");
   // Several long lines gathered at once are each cut.
   std::string two = std::string(2000, 'a') + "\r" + std::string(2000, 'b') + "\r";
