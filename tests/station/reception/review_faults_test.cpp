@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/station/reception/rx_helpers.h"
+#include "tests/support/station_rig.h"
 
 namespace {
 
@@ -83,6 +84,23 @@ TEST(ReviewFaults, ReceivedLinesAreCappedAndTheirRestDropped) {
   std::string two = std::string(2000, 'a') + "\r" + std::string(2000, 'b') + "\r";
   CapReceivedLines(two);
   EXPECT_EQ(two, std::string(kMaxKeptLine, 'a') + "\r" + std::string(kMaxKeptLine, 'b') + "\r");
+}
+
+TEST(ReviewFaults, AHugeLineFromTheTncKeepsOnlyItsFront) {
+  RxStation rx;
+  auto owned = std::make_unique<FakePort>();
+  FakePort& port = *owned;
+  rx.tp.ports.Set(1, std::move(owned));
+  rx.st.core.tncCom = 1;
+  rx.st.core.tncOpen = true;
+  port.open = true;
+  port.incoming = "W8BIG>APRS:>" + std::string(3 << 20, 'x') + "\rW8ABC>APRS:>after\r";
+  ReceivePackets(rx.st);
+  size_t longest = 0;
+  for (const auto& l : rx.st.core.viewRing) longest = std::max(longest, l.size());
+  EXPECT_LE(longest, kMaxKeptLine);
+  EXPECT_EQ(rx.Latest("W8BIG"), "");   // over the decoding limit: "Long"
+  EXPECT_EQ(rx.Latest("W8ABC").substr(17), ">after");
 }
 
 TEST(ReviewFaults, LineEndsOfKissFramesAreNotStored) {
