@@ -78,6 +78,8 @@ bool UncompressedPosition(std::string_view body, ReportPosition& out) {
   int latDeg = (f[0] - '0') * 10 + (f[1] - '0');
   int lonDeg = (f[9] - '0') * 100 + (f[10] - '0') * 10 + (f[11] - '0');
   if (latDeg > 90 || lonDeg > 180 || f[2] > '5' || f[12] > '5') return false;
+  auto noMinutes = [&](int at) { return f.compare(static_cast<size_t>(at), 5, "00.00") == 0; };
+  if ((latDeg == 90 && !noMinutes(2)) || (lonDeg == 180 && !noMinutes(12))) return false;
   char table = f[8], symbol = f[18];
   if (!SymbolTableChar(table) || symbol < '!' || symbol > '~') return false;
   out.lat = text::Cols(f, 1, 7) + ns;

@@ -202,6 +202,9 @@ TEST(Ambiguity, BlanksThatAreNotTrailingDigitsAreNoPosition) {
   EXPECT_FALSE(UncompressedPosition("49 3.50N/07201.75W-", p));
   EXPECT_FALSE(UncompressedPosition("4903. 0N/07201.75W-", p));
   EXPECT_FALSE(UncompressedPosition("9103.50N/07201.75W-", p));
+  EXPECT_FALSE(UncompressedPosition("9000.01N/07201.75W-", p));
+  EXPECT_FALSE(UncompressedPosition("4903.50N/18000.01W-", p));
+  EXPECT_TRUE(UncompressedPosition("9000.00S/18000.00E-", p));
   EXPECT_FALSE(UncompressedPosition("4903.50N|07201.75W-", p));
   ASSERT_TRUE(UncompressedPosition("4903.57N/07201.  W-", p));   // longitude's own blanks
   EXPECT_EQ(p.lat + p.lon, "4903.57N07201.50W");
