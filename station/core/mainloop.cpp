@@ -249,6 +249,7 @@ bool Pass(Station& st) {
   st.pf.Refresh();
   float now = Now(st);
   if (std::fabs(now - c.nextHousekeeping) > kHousekeepingGap) Housekeeping(st);
+  MessageTick(st);
   if (c.deferred.stamp != 0 && Now(st) - c.deferred.stamp > 2.3f) ApplyDeferredUpdate(st);
   ReceiveStep(st);
   TncArrived(st);

@@ -85,6 +85,7 @@ void TransmitPass(Station& st) {
     SendBeacon(st);
     SendPosit(st);
     SendObjects(st);
+    SendMessages(st, "", tx.manualRequest);
   }
   tx.manualRequest = false;
 }
@@ -161,7 +162,9 @@ void ManualTransmit(Station& st, char which) {
     case 'B': SendBeacon(st); break;
     case 'P': SendPosit(st); break;
     case 'O': SendObjects(st); break;
-    default: break;  // M and U: the message sender takes the request
+    case 'M':
+    case 'U': SendMessages(st, std::string(1, which), true); break;
+    default: break;
   }
   MessageLine(st, " Transmitting...");
   PlainWait(st, 1);

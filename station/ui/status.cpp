@@ -42,7 +42,8 @@ float NextMessageTime(const Station& s) {
   const auto& m = s.msg;
   float next = -1;
   for (int i = 1; i <= m.outCount; ++i)
-    if (next < 0 || m.outNextTime[i] < next) next = m.outNextTime[i];
+    if (text::Upper(text::Cols(m.outMessages[i], 14, 19)) != "*ACK* " && (next < 0 || m.outNextTime[i] < next))
+      next = m.outNextTime[i];
   return next;
 }
 
