@@ -141,20 +141,61 @@ TEST(ObjectSchedule, AReloadedObjectIsKeptButNotSentUntilUplinked) {
 }
 
 TEST(ObjectSchedule, AReportUnderTheSameNameTakesItOverOnlyInTheNormalRole) {
-  const std::string report = "EVENT>APRS:!4000.00N/08310.00W/taken over";
+  // Another station's object of that name, and a station of that name.
+  const char* reports[] = {"W8XYZ>APRS:;EVENT    *201205z4000.00N/08310.00W/taken over",
+                           "EVENT>APRS:!4000.00N/08310.00W/taken over"};
   struct Case {
     int role;
     bool kept;
   } cases[] = {{0, false}, {1, true}, {-1, true}};
-  for (const Case& c : cases) {
+  for (const char* report : reports) {
+    for (const Case& c : cases) {
+      WithEvent o;
+      o.st().tx.masterSlave = c.role;
+      ReceiveLine(o.st(), report);
+      EXPECT_EQ(text::At(o.Rec("EVENT"), 18) == '+', c.kept) << c.role << report;
+      EXPECT_EQ(text::Find(o.Rec("EVENT"), "taken over") > 0, !c.kept) << c.role << report;
+      o.frames.clear();
+      o.Step(60);
+      EXPECT_EQ(o.Gaps(kEvent).size() >= 1, c.kept) << c.role << report;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectSchedule, AnotherStationPlacesOurObjectAndRemovesItsKill) {
+  WithEvent o;
+  ObjRig other;
+  text::SetMid(other.st().tables.PosList[0], 1, "W8OTH     ");
+  text::SetMid(other.st().tables.LatestList[0], 1, "W8OTH     ");
+  const std::string head = "N0VEM>APRS,RELAY:";
+  ReceiveLine(other.st(), head + kEvent);
+  const std::string heard = other.Rec("EVENT");
+  ASSERT_FALSE(heard.empty()) << TablesDump(other.st());
+  EXPECT_EQ(text::Mid(heard, 26, 19), "3957.00N/08300.00W/");
+  EXPECT_EQ(text::Find(heard, "object"), 45);
+  EXPECT_NE(text::At(heard, 18), '+') << "never taken for the other station's own";
+  ReceiveLine(other.st(), head + kKilled);
+  const std::string killed = other.Rec("EVENT");
+  EXPECT_TRUE(killed.empty() || text::At(killed, 18) == '-') << killed;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectSchedule, OurOwnObjectHeardBackKeepsItOurs) {
+  for (int role : {0, 1, -1}) {
     WithEvent o;
-    o.st().tx.masterSlave = c.role;
-    ReceiveLine(o.st(), report);
-    EXPECT_EQ(text::At(o.Rec("EVENT"), 18) == '+', c.kept) << c.role;
-    EXPECT_EQ(text::Find(o.Rec("EVENT"), "taken over") > 0, !c.kept) << c.role;
+    o.st().tx.masterSlave = role;
+    ReceiveLine(o.st(), "N0VEM>APRS,RELAY*:" + kEvent);
+    EXPECT_EQ(text::At(o.Rec("EVENT"), 18), '+') << role << TablesDump(o.st());
     o.frames.clear();
-    o.Step(60);
-    EXPECT_EQ(o.Gaps(kEvent).size() >= 1, c.kept) << c.role;
+    o.Step(30);
+    EXPECT_FALSE(o.Gaps(kEvent).empty()) << role;
   }
 }
 
