@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/serial_host.h"
+#include "platform/tnc_aprsis.h"
 #include "platform/tnc_kiss.h"
 #include "platform/tnc_sim.h"
 
@@ -53,6 +54,11 @@ std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::stri
     std::unique_ptr<SerialPort> inner = MakePort(line, homeDir, clock, error);
     if (!inner) return nullptr;
     return std::make_unique<KissTncPort>(std::move(inner), clock);
+  }
+  if (lower.compare(0, 7, "aprsis:") == 0) {
+    AprsIsOptions options;
+    if (!ParseAprsIsSpec(s.substr(7), options, error)) return nullptr;
+    return std::make_unique<AprsIsPort>(MakeTcpPort(options.host, options.port, clock), options, clock);
   }
   if (lower.compare(0, 4, "sim:") == 0) {
     return SimTncPort::Make(s.substr(4), homeDir, clock, error);
