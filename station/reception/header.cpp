@@ -77,7 +77,8 @@ int ParseHeader(Station& st, const std::string& line) {
 
   for (std::string_view p : kAcceptedPrefixes)
     if (rx.destPrefix == p) code = 1;
-  if (AllPacketsFlag(st) || rxset::OtherBcns(st)) code = 1;
+  // A DX cluster sends to its users' callsigns: every destination counts.
+  if (AllPacketsFlag(st) || rxset::OtherBcns(st) || rxset::DxCluster(st)) code = 1;
 
   if (rxset::IgnoreMode(st)) {
     code = 0;
