@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/font.h"
 #include "platform/text.h"
 #include "station/files/files.h"
 #include "station/files/replay.h"
@@ -166,7 +167,10 @@ TEST(Replay, FileRShowsTheTrailWithItsBannerAndCallFilter) {
   EXPECT_EQ(text::Left(r.Row(rows), 30), text::Left(Rec("W8ABC-9", "4002.00N", "08302.00W"), 30));
   EXPECT_NE(r.Row(rows - 1).find("Replay skipped 1 unreadable lines"), std::string::npos) << r.Row(rows - 1);
   EXPECT_EQ(r.st.ui.screenName, "MAP");
-  if (const char* dir = std::getenv("VEMO_SNAPSHOT_DIR")) r.tp.screen.WritePng(std::string(dir) + "/replay.png");
+  const std::string dir = std::string(VEMO_BINARY_DIR) + "/snapshots";
+  std::filesystem::create_directories(dir);
+  pf::LoadPcFonts();
+  EXPECT_TRUE(r.tp.screen.WritePng(dir + "/replay.png"));
 
   // A file that is not there.
   r.tp.Keys("nosuch{Enter}");

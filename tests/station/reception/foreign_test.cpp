@@ -4,13 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 
+#include "platform/font.h"
 #include "platform/text.h"
 #include "station/reception/foreign.h"
 #include "station/station.h"
 #include "tests/support/station_rig.h"
 
 namespace {
+
+void Snapshot(const pf::Screen& screen, const std::string& name) {
+  pf::LoadPcFonts();
+  const std::string dir = std::string(VEMO_BINARY_DIR) + "/snapshots";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(screen.WritePng(dir + "/" + name + ".png"));
+}
 
 struct ForeignRig : Rig {
   ForeignRig() : Rig(TemplateDir()) {
@@ -200,6 +210,38 @@ TEST(Nws, PositionsInRangeThenObservationsIntoWeatherRecords) {
   r.tp.Keys("{Enter}");
   ReadNwsData(r.st);
   EXPECT_EQ(text::Mid(r.Record("KCMH"), 45, 12), "250/012/T062");
+}
+
+TEST(DxCluster, SpotsOnTheWorldMapAndTheSpotList) {
+  Rig r(TemplateDir());
+  r.Sim(1);
+  r.StartUp();
+  r.st.config.dxClusterFlag = -1;
+  for (const char* dx : {"DL1ABC", "JA1XYZ", "K8ABC", "W6XYZ", "VE3ABC", "G4XYZ", "KH6AA", "Q9ZZZ"})
+    ReceiveLine(r.st, Spot("W8ABC", "14025.0", dx, "CW 599"));
+  r.st.maps.centre = r.st.maps.cursor = {15.0, 0.0};
+  r.st.maps.range = 8192;
+  RedrawMap(r.st);
+  ShowPrefixes(r.st);
+  // Prefixes printed where they lie: "DL" over Europe, "#8" in the US.
+  Snapshot(r.tp.screen, "dx_world_map");
+  // Nearer in, the prefixes are printed where they lie: Germany's (all at
+  // 51N 10E, the last one printed shows) there, Ireland's away from it.
+  r.st.maps.centre = r.st.maps.cursor = {51.0, -10.0};
+  r.st.maps.range = 512;
+  RedrawMap(r.st);
+  ShowPrefixes(r.st);
+  int row = static_cast<int>(ProjectY(r.st.maps, 51) / r.st.core.cellHeight) + 1;
+  int col = static_cast<int>(ProjectX(r.st.maps, -10) / 8) + 1;
+  EXPECT_NE(text::Mid(r.Row(row), col, 2), "  ") << r.Row(row);
+  EXPECT_TRUE(r.ScreenHas("EI")) ;
+  Snapshot(r.tp.screen, "dx_europe_prefixes");
+  r.st.ui.screenName = "ALL";
+  ClearScreen(r.st);
+  AllList(r.st, true);
+  EXPECT_TRUE(r.ScreenHas("ALL DX SPOTS, ANNOUNCEMENTS & WEATHER"));
+  EXPECT_TRUE(r.ScreenHas("DX de K1XYZ:     14025.0  JA1XYZ"));
+  Snapshot(r.tp.screen, "dx_spot_list");
 }
 
 TEST(Arnav, BurstBecomesTheOwnReportWithWaypoints) {
