@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/message_invariants.h"
 #include "fuzz/reception_invariants.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -85,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReceiveLine(st, line);
         ++lines;
         std::string why = CheckReceptionInvariants(st);
+        if (why.empty()) why = CheckMessageInvariants(st);
         if (!why.empty()) {
           std::fprintf(stderr, "invariant broken after line %d: %s\n", lines, why.c_str());
           std::abort();

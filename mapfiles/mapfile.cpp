@@ -50,7 +50,9 @@ struct EditorSink {
 const char* const kCrLf = "\r\n";
 
 // A label coordinate: the shortest decimal text, never in exponent form (a
-// cut exponent would read back as another number), cut to `n` characters.
+// cut exponent would read back as another number), cut to `n` characters
+// not counting a minus sign (else a south or east coordinate would lose a
+// digit on every save).
 std::string LabelCoordinate(double v, int n) {
   std::string t = text::Num(v);
   if (t.find('E') != std::string::npos) {
@@ -63,7 +65,7 @@ std::string LabelCoordinate(double v, int n) {
     else if (text::StartsWith(t, "-0.")) t.erase(1, 1);
     if (t.empty() || t == "-") t = "0";
   }
-  return text::Left(t, n);
+  return text::Left(t, n + (text::StartsWith(t, "-") ? 1 : 0));
 }
 
 }  // namespace

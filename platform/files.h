@@ -44,6 +44,11 @@ class Files {
   int RunShell() const;
   std::string shellCommand;   // empty: $SHELL, or /bin/sh
 
+  // Host folders that may take a file the station directory could not (the
+  // lists when a quit cannot ask): filled by the host from $HOME, $TMPDIR and
+  // /tmp; empty unless set (tests name their own).
+  std::vector<std::string> spareDirs;
+
   // For tests: make the next `n` writes fail as a full disk would.
   mutable int failWrites = 0;
 

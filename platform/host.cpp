@@ -1,6 +1,7 @@
 // Building the platform a program runs on: the host's clock or a virtual
 // one, the screen, keys from the window or a script, the loudspeaker, the COM
 // ports from the port-settings file, the station directory and the window.
+#include <cstdlib>
 #include <utility>
 
 #include "platform/platform.h"
@@ -17,6 +18,11 @@ std::unique_ptr<PlatformHost> PlatformHost::Make(const PlatformOptions& o, std::
   }
   host->screen = std::make_unique<Screen>(o.caps);
   host->files = std::make_unique<Files>(o.home);
+  for (const char* var : {"HOME", "TMPDIR"}) {
+    const char* dir = std::getenv(var);
+    if (dir && dir[0] == '/') host->files->spareDirs.push_back(dir);
+  }
+  host->files->spareDirs.push_back("/tmp");
   if (!host->files->IsDir("\\")) {
     error = "the station directory " + o.home + " does not exist";
     return nullptr;

@@ -59,6 +59,9 @@ class Keyboard {
   void Push(const std::string& key) { queue_.push_back(key); }
   // Discards waiting keys (up to `max`).
   void Discard(int max = 1 << 30);
+  // Discards keys typed ahead before the program was ready for them (up to
+  // `max`). A key script is not typed ahead: it starts after this.
+  virtual void DiscardTypeAhead(int max) { Discard(max); }
   // Seconds from `now` until a key will be waiting; 0 when one waits now,
   // negative when none will ever come (script used up, no host input).
   virtual double SecondsUntilKey() { return queue_.empty() ? -1 : 0; }
@@ -78,6 +81,7 @@ class ScriptKeyboard : public Keyboard {
   ScriptKeyboard(Clock& clock, std::vector<ScriptEntry> script);
   void Append(std::vector<ScriptEntry> more);
   double SecondsUntilKey() override;
+  void DiscardTypeAhead(int) override {}
   bool Exhausted() const;
 
  protected:

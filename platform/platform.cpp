@@ -14,11 +14,12 @@ namespace {
 // The smallest step a virtual idle takes, so a loop that idles while
 // waiting for something always sees time move.
 constexpr double kMinVirtualStep = 0.001;  // seconds
-// The longest a real idle sleeps before looking at the window again.
-// Longest real sleep between looks at the window (about one frame), and
+// The longest a real idle sleeps: in the window's event wait while serial
+// ports must be looked at too (the window cannot wait on them), and
 // without a window, where only ports and the clock can wake the program.
-constexpr double kMaxRealSlice = 0.016;     // seconds
-constexpr double kMaxHeadlessSlice = 0.5;   // seconds
+constexpr double kMaxWindowPortSlice = 0.05;  // seconds
+constexpr double kMaxWindowSlice = 1.0;       // seconds
+constexpr double kMaxHeadlessSlice = 0.5;     // seconds
 
 }  // namespace
 
@@ -44,7 +45,7 @@ void Platform::Idle(double maxSeconds) {
 
   Refresh();
   if (keys.KeyWaiting() || quitRequested) return;
-  double slice = std::min(maxSeconds, window ? kMaxRealSlice : kMaxHeadlessSlice);
+  double slice = std::min(maxSeconds, window ? kMaxWindowSlice : kMaxHeadlessSlice);
   std::vector<pollfd> fds;
   for (int n = 1; n <= 4; ++n) {
     SerialPort* port = ports.Com(n);
@@ -59,7 +60,15 @@ void Platform::Idle(double maxSeconds) {
   // window is looked at again at least every slice.
   int timeoutMs = static_cast<int>(std::ceil(slice * 1000));
   if (timeoutMs < 1) timeoutMs = 1;
-  if (fds.empty()) {
+  if (window) {
+    // Asleep in the window's event wait; ports with data are looked at
+    // between short waits.
+    if (!fds.empty()) {
+      if (::poll(fds.data(), fds.size(), 0) > 0) return;
+      slice = std::min(slice, kMaxWindowPortSlice);
+    }
+    window->WaitEvents(screen, slice);
+  } else if (fds.empty()) {
     clock.Sleep(timeoutMs / 1000.0);
   } else {
     ::poll(fds.data(), fds.size(), timeoutMs);

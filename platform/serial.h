@@ -46,6 +46,10 @@ class SerialPort {
   // Empty while healthy; otherwise a short text for the status row
   // ("COM1 lost, retrying"). A lost port keeps trying to reopen itself.
   virtual std::string Problem() const { return {}; }
+  // True while the port cannot be used but keeps trying to open itself (a
+  // device not plugged in yet, a lost connection); false when open, closed
+  // by the station, or refused for good.
+  virtual bool Retrying() const { return false; }
   // Seconds until characters will be waiting (0 = now, negative = unknown or
   // never); lets a virtual-clock run skip ahead to the next received line.
   virtual double SecondsUntilData() { return Waiting() > 0 ? 0 : -1; }
@@ -59,6 +63,9 @@ class SerialPort {
   // A remark of the far end for the status row (an APRS-IS server's login
   // answer), empty when there is none new; taking it clears it.
   virtual std::string TakeRemark() { return {}; }
+  // Written characters reach the device now (false while a connection is
+  // still being made or the port is lost and retrying).
+  virtual bool LinkUp() { return IsOpen(); }
 
   // The name the port goes by in Problem() texts ("COM1"); PortBank sets it.
   void SetName(const std::string& name) { name_ = name; }

@@ -26,6 +26,7 @@ class HostPort : public SerialPort {
   std::string Read(int max = 1 << 20) override;
   void Write(const std::string& data) override;
   std::string Problem() const override;
+  bool Retrying() const override { return wanted_ && fatal_.empty() && fd_ < 0; }
   // 0 when characters came in since the last call, else -1: characters the
   // station leaves unread (fewer than it waits for) must not wake an idle
   // wait again and again. WaitFd() is -1 while such characters wait, for the
@@ -33,6 +34,7 @@ class HostPort : public SerialPort {
   double SecondsUntilData() override;
   int WaitFd() const override { return fd_ >= 0 && !connecting_ && seen_ == 0 ? fd_ : -1; }
   int Reconnects() const override { return reconnects_; }
+  bool LinkUp() override { return Service() && !connecting_; }
 
   // Writes waiting for the host beyond this many characters are dropped.
   static constexpr std::size_t kMaxPending = 65536;

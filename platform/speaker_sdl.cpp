@@ -3,8 +3,13 @@
 // request never blocks. Without a device (or muted) tones are dropped.
 #include <SDL.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <deque>
+#include <string>
 
 #include "platform/speaker.h"
 
@@ -116,11 +121,45 @@ class SdlSpeaker : public Speaker {
   double phase_ = 0;
 };
 
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// True when there is anything to play on: a sound server's socket or a
+// sound card's playback device. Without one the audio libraries would only
+// print their failures on the terminal. A chosen SDL audio driver is always
+// tried.
+bool SoundAvailable() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver && *driver) return true;
+  const char* server = std::getenv("PULSE_SERVER");
+  if (server && *server) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+      if (Exists(std::string(run) + socket)) return true;
+  }
+  if (DIR* d = ::opendir("/dev/snd")) {
+    bool card = false;
+    while (dirent* e = ::readdir(d)) {
+      std::string n = e->d_name;
+      if (n.rfind("pcmC", 0) == 0 && !n.empty() && n.back() == 'p') card = true;
+    }
+    ::closedir(d);
+    if (card) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Speaker> MakeSdlSpeaker(bool mute, std::string* note) {
   if (mute) {
     if (note) *note = "sound is muted";
+    return std::make_unique<SilentSpeaker>();
+  }
+  if (!SoundAvailable()) {
+    if (note) *note = "no sound server or sound card; the speaker is silent";
     return std::make_unique<SilentSpeaker>();
   }
   auto s = std::make_unique<SdlSpeaker>();

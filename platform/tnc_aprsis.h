@@ -77,6 +77,7 @@ class AprsIsPort : public SerialPort {
   double SecondsUntilData() override;
   int WaitFd() const override { return line_->WaitFd(); }
   int Reconnects() const override { return line_->Reconnects(); }
+  bool LinkUp() override { return line_->LinkUp(); }
 
   // The newest server remark without its "#" ("logresp N0CALL unverified,
   // server T2TEST"), cut to kMaxRemark characters, or empty; taking it

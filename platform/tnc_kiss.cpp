@@ -18,10 +18,12 @@ constexpr unsigned char kNoLayer3 = 0xF0;   // PID: no layer-3 protocol
 constexpr int kAddressBytes = 7;            // six callsign characters and the SSID byte
 constexpr int kMaxDigis = 8;
 constexpr unsigned char kRepeated = 0x80;   // H bit of a digipeater address
+constexpr unsigned char kCommand = 0x80;    // C bit: set in the destination of a command frame
 constexpr unsigned char kLast = 0x01;       // address-extension bit: last address
 
 // "W1AW-9" into its seven address bytes; false when AX.25 cannot carry it.
-bool EncodeAddress(const std::string& text, bool repeated, bool last, std::string& out) {
+// `high` is the H bit of a digipeater or the C bit of destination and source.
+bool EncodeAddress(const std::string& text, bool high, bool last, std::string& out) {
   std::string call = text;
   int ssid = 0;
   std::size_t dash = call.find('-');
@@ -40,7 +42,7 @@ bool EncodeAddress(const std::string& text, bool repeated, bool last, std::strin
     out += static_cast<char>(static_cast<unsigned char>(c) << 1);
   }
   unsigned char s = static_cast<unsigned char>(0x60 | (ssid << 1));
-  if (repeated) s |= kRepeated;
+  if (high) s |= kRepeated;
   if (last) s |= kLast;
   out += static_cast<char>(s);
   return true;
@@ -84,7 +86,8 @@ bool EncodeUiFrame(const std::string& line, std::string& frame) {
   }
   frame.clear();
   bool noDigis = rest.size() == 1;
-  if (!EncodeAddress(rest[0], false, false, frame)) return false;   // destination first
+  // A command frame (AX.25 2.0): C bit set in the destination, clear in the source.
+  if (!EncodeAddress(rest[0], true, false, frame)) return false;   // destination first
   if (!EncodeAddress(source, false, noDigis, frame)) return false;
   for (std::size_t d = 1; d < rest.size(); ++d) {
     if (!EncodeAddress(rest[d], static_cast<int>(d) <= repeatedUpTo, d + 1 == rest.size(), frame)) return false;
@@ -169,6 +172,7 @@ void KissDecoder::Add(const std::string& bytes) {
 }
 
 bool KissTncPort::Link::Ready() {
+  Flush();
   if (line.Waiting() > 0) decoder.Add(line.Read());
   while (!decoder.Frames().empty()) {
     std::string text;
@@ -191,13 +195,27 @@ void KissTncPort::Link::Send(const std::string& monitorLine) {
     ++refused;
     return;
   }
-  line.Write(KissWrap(frame));
+  waiting.push_back(KissWrap(frame));
+  if (waiting.size() > kMaxWaiting) {
+    waiting.pop_front();
+    ++dropped;
+  }
+  Flush();
+}
+
+void KissTncPort::Link::Flush() {
+  if (waiting.empty() || !line.LinkUp()) return;
+  while (!waiting.empty()) {
+    line.Write(waiting.front());
+    waiting.pop_front();
+  }
 }
 
 KissTncPort::KissTncPort(std::unique_ptr<SerialPort> line, Clock& clock)
     : line_(std::move(line)), link_(*line_), tnc_(clock, &link_, &link_) {}
 
 int KissTncPort::Waiting() {
+  link_.Flush();
   tnc_.Pump();
   return static_cast<int>(tnc_.OutputSize());
 }
@@ -210,7 +228,12 @@ std::string KissTncPort::Read(int max) {
 
 std::string KissTncPort::Problem() const {
   line_->SetName(Name());
-  return line_->Problem();
+  std::string problem = line_->Problem();
+  auto add = [&problem](const std::string& note) { problem += (problem.empty() ? "" : "; ") + note; };
+  if (!link_.waiting.empty()) add(std::to_string(link_.waiting.size()) + " frames waiting");
+  if (link_.dropped > 0) add(std::to_string(link_.dropped) + " not sent");
+  if (link_.refused > 0) add(std::to_string(link_.refused) + " bad calls");
+  return problem;
 }
 
 double KissTncPort::SecondsUntilData() {

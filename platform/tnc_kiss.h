@@ -21,8 +21,8 @@
 
 namespace pf {
 
-// AX.25 UI frame (addresses, control, PID, info; no flags, no FCS) from a
-// monitor line; false when a callsign cannot be carried (more than 6
+// AX.25 UI command frame (addresses, control, PID, info; no flags, no FCS)
+// from a monitor line; false when a callsign cannot be carried (more than 6
 // characters before the SSID, SSID above 15, more than 8 digipeaters).
 bool EncodeUiFrame(const std::string& monitorLine, std::string& frame);
 // Monitor line from an AX.25 frame; false when it is no UI frame or is
@@ -71,6 +71,11 @@ class KissTncPort : public SerialPort {
   TncCommandInterpreter& Tnc() { return tnc_; }
   // Frames the station sent that AX.25 cannot carry (bad callsign or path).
   int Refused() const { return link_.refused; }
+  // Frames waiting for the link (a TCP connection still being made or lost
+  // and retrying), and frames given up because too many waited.
+  int FramesWaiting() const { return static_cast<int>(link_.waiting.size()); }
+  int NotSent() const { return link_.dropped; }
+  static constexpr std::size_t kMaxWaiting = 32;
 
  private:
   struct Link : TncFrameSource, TncFrameSink {
@@ -80,11 +85,14 @@ class KissTncPort : public SerialPort {
     double SecondsUntilReady() override { return Ready() ? 0 : -1; }
     bool Finished() const override { return false; }
     void Send(const std::string& monitorLine) override;
+    void Flush();  // hands the waiting frames to the line once it is up
 
     SerialPort& line;
     KissDecoder decoder;
-    std::deque<std::string> lines;  // decoded monitor lines
+    std::deque<std::string> lines;    // decoded monitor lines
+    std::deque<std::string> waiting;  // KISS-wrapped frames not yet written
     int refused = 0;
+    int dropped = 0;
   };
 
   std::unique_ptr<SerialPort> line_;

@@ -1,5 +1,5 @@
 // The host window that shows the station's visible page: a 4:3 picture
-// scaled to the window, resizable, F11 toggles full screen. Key presses in
+// fitted to the window without blends, resizable, F11 toggles full screen. Key presses in
 // the window become PC key texts in the keyboard's queue; closing the window
 // asks the program to quit the way its own quit key does.
 #pragma once
@@ -20,6 +20,9 @@ class Window {
   // Moves host events into the keyboard queue; sets `quit` when the window
   // was closed.
   virtual void Pump(Keyboard& keys, bool& quit) = 0;
+  // Sleeps until a host event comes or `maxSeconds` pass; sooner when a
+  // changed picture is waiting to be shown.
+  virtual void WaitEvents(const Screen& screen, double maxSeconds) = 0;
 };
 
 // An SDL window, or nullptr with `error` set (no display: the error says so

@@ -1,12 +1,17 @@
-// The SDL window: shows the visible page as a 4:3 picture scaled to the
-// window (letterboxed), redraws at most about 60 times a second and only when
-// the picture changed, and turns host key presses into PC key texts. F11
-// toggles full screen; the station has no use for that key.
+// The SDL window: shows the visible page as a 4:3 picture fitted to the
+// window (nearest-neighbour, whole multiples where it fits, centred on black),
+// redraws at most about 60 times a second and only when the picture changed,
+// sleeps in the host's event wait while idle, and turns host key presses into
+// PC key texts. F11 toggles full screen; the station has no use for that key.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -77,95 +82,148 @@ std::string PcKey(SDL_Keycode sym, Uint16 mod) {
   return "";
 }
 
+bool IsModifierKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT:
+    case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The picture goes straight into the window's own pixels (no renderer, so
+// no GPU or software-OpenGL threads), fitted by FitPicture.
 class SdlWindow : public Window {
  public:
   ~SdlWindow() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool Open(const std::string& title, std::string& error) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    // The window's pixels stay the host's own (shared memory with X): a
+    // renderer behind them would bring an OpenGL stack and its threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window_)) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // The PC picture fills a 4:3 monitor whatever its line count.
-    SDL_RenderSetLogicalSize(renderer_, 640, 480);
     SDL_StartTextInput();
     return true;
   }
 
   void Present(const Screen& screen) override {
-    Uint64 now = SDL_GetTicks64();
-    if (!dirty_ && screen.Generation() == shown_) return;
-    if (now - lastFrame_ < kMinFrameMs) return;
-    if (!texture_ || textureHeight_ != screen.Height()) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                   screen.Width(), screen.Height());
-      textureHeight_ = screen.Height();
-      if (!texture_) return;
-    }
+    if (!PictureDue(screen)) return;
+    if (SDL_GetTicks64() - lastFrame_ < kMinFrameMs) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const int w = surface->w, h = surface->h;
+    pixels_.resize(static_cast<size_t>(w) * h);
     std::vector<uint8_t> rgb = screen.VisibleRgb();
-    SDL_UpdateTexture(texture_, nullptr, rgb.data(), screen.Width() * 3);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect dest{0, 0, 640, 480};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
+    ScalePicture(rgb.data(), screen.Width(), screen.Height(), FitPicture(w, h), pixels_.data(), w, h);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_XRGB8888);
+    if (!frame) return;
+    SDL_BlitSurface(frame, nullptr, surface, nullptr);
+    SDL_FreeSurface(frame);
+    SDL_UpdateWindowSurface(window_);
     shown_ = screen.Generation();
-    lastFrame_ = now;
+    lastFrame_ = SDL_GetTicks64();
     dirty_ = false;
+  }
+
+  void WaitEvents(const Screen& screen, double maxSeconds) override {
+    double wait = maxSeconds;
+    if (PictureDue(screen)) {
+      // A changed picture held back by the frame limit: wake when it may go.
+      Uint64 since = SDL_GetTicks64() - lastFrame_;
+      wait = std::min(wait, since >= kMinFrameMs ? 0.0 : (kMinFrameMs - since) / 1000.0);
+    }
+    int ms = static_cast<int>(std::ceil(std::max(wait, 0.0) * 1000));
+    if (ms <= 0) {
+      SDL_PumpEvents();
+      return;
+    }
+    SDL_WaitEventTimeout(nullptr, ms);
   }
 
   void Pump(Keyboard& keys, bool& quit) override {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT:
-          quit = true;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-          dirty_ = true;  // exposed, resized, restored: draw again
-          break;
-        case SDL_KEYDOWN: {
-          if (e.key.keysym.sym == SDLK_F11) {
-            bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            dirty_ = true;
-            break;
-          }
-          std::string k = PcKey(e.key.keysym.sym, e.key.keysym.mod);
-          if (!k.empty()) keys.Push(k);
-          break;
-        }
-        case SDL_TEXTINPUT: {
-          // Ctrl- and Alt- combinations were taken as keys above.
-          SDL_Keymod mod = SDL_GetModState();
-          if (mod & (KMOD_CTRL | KMOD_LALT)) break;
-          PushText(keys, e.text.text);
-          break;
-        }
-        default:
-          break;
-      }
-    }
+    while (SDL_PollEvent(&e)) Take(e, keys, quit);
+    // The host makes a press's events together; text that found no Ctrl or
+    // Alt press among them is typed text.
+    FlushText(keys);
   }
 
  private:
+  bool PictureDue(const Screen& screen) const { return dirty_ || screen.Generation() != shown_; }
+
+  // One host event. A key press with Ctrl or Alt gives its PC key, and the
+  // text-input event the host also makes for it (before or after it) is
+  // dropped: the press's own modifiers decide, never the modifier state at
+  // the time the events are read (the keys may be up again by then).
+  void Take(const SDL_Event& e, Keyboard& keys, bool& quit) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+        dirty_ = true;  // exposed, resized, restored: draw again
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& k = e.key.keysym;
+        if (IsModifierKey(k.sym)) break;
+        if (k.sym == SDLK_F11) {
+          FlushText(keys);
+          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          dirty_ = true;
+          break;
+        }
+        const bool command = k.mod & (KMOD_CTRL | KMOD_LALT);
+        std::string key = PcKey(k.sym, k.mod);
+        // Only a character key makes text as well.
+        const bool makesText = k.sym >= 32 && k.sym < 127;
+        if (command && makesText) {
+          // Its text came first: it was this press's, so it goes.
+          if (!pendingText_.empty()) pendingText_.clear();
+          else swallowText_ = true;
+        } else {
+          FlushText(keys);
+          swallowText_ = false;
+        }
+        if (!key.empty()) keys.Push(key);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (swallowText_) {
+          swallowText_ = false;
+          break;
+        }
+        FlushText(keys);
+        pendingText_ = e.text.text;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void FlushText(Keyboard& keys) {
+    if (pendingText_.empty()) return;
+    PushText(keys, pendingText_.c_str());
+    pendingText_.clear();
+  }
+
   // Typed text (UTF-8) as PC characters: ASCII as is, Latin-1 letters in
   // code page 437 where it has them, others dropped.
   static void PushText(Keyboard& keys, const char* text) {
@@ -191,12 +249,12 @@ class SdlWindow : public Window {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureHeight_ = 0;
+  std::vector<uint32_t> pixels_;  // the window's picture, 0x00RRGGBB
   uint64_t shown_ = ~uint64_t{0};
   Uint64 lastFrame_ = 0;
   bool dirty_ = true;
+  std::string pendingText_;     // typed text waiting to see whether a Ctrl/Alt press owns it
+  bool swallowText_ = false;    // the last press was Ctrl/Alt: the text after it is its own
 };
 
 }  // namespace

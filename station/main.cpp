@@ -216,7 +216,9 @@ int main(int argc, char** argv) {
   st->core.stopAtElapsed = o.runFor;
   st->core.stopWhenDrained = o.untilDrained;
   StartUp(*st, StationCommandLine(argc, argv));
-  MainLoop(*st);
+  // A stop during start-up (a setup question open, say) is written as it is.
+  if (!st->core.stopRequested && !st->core.ended) MainLoop(*st);
   WriteStopFiles(*st, o);
-  return 0;
+  if (!st->core.exitNote.empty()) std::fprintf(stderr, "%s\n", st->core.exitNote.c_str());
+  return st->core.exitStatus;
 }

@@ -29,6 +29,13 @@ if [ -z "$(ls -A "$corpus")" ]; then
     printf '\000\000%s\n' "$l" >"$corpus/seed$n"
     if [ $((n % 9)) -eq 0 ]; then printf '\377\377%s\n' "$l" >"$corpus/mode$n"; fi
   done
+  # Message, bulletin, definition and telemetry lines, with the TLM screen shown for some.
+  n=0
+  while IFS= read -r l; do
+    n=$((n + 1))
+    printf '\000\000%s\n' "$l" >"$corpus/msg$n"
+    printf '\120\000%s\n' "$l" >"$corpus/msgtlm$n"
+  done <"$top/fuzz/message_seeds.txt"
 fi
 
 cd "$build"

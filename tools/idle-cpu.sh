@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Measures the CPU time an idle station uses: a headless run of 30 s on the
-# real clock, TNC stand-in on COM1 playing nothing, no keys. Prints the CPU
-# seconds used and the share of one core.
+# Measures what an idle station costs: a run on the real clock, TNC stand-in
+# on COM1 playing nothing, no keys. Prints the CPU seconds used, the share of
+# one core, and the resident memory and threads near the end of the run.
+# With --window the station opens its window (under xvfb-run when there is no
+# display; install the Debian package xvfb for that).
 #
-#   tools/idle-cpu.sh [SECONDS] [path/to/vemo]
+#   tools/idle-cpu.sh [--window] [SECONDS] [path/to/vemo]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+window=0
+if [ "${1:-}" = "--window" ]; then
+  window=1
+  shift
+fi
 seconds="${1:-30}"
 vemo="${2:-build/station/vemo}"
 if [ ! -x "$vemo" ]; then
@@ -15,10 +22,29 @@ fi
 home="$(mktemp -d "${TMPDIR:-/tmp}/vemo-idle-XXXXXX")"
 trap 'rm -rf "$home"' EXIT
 cp -r stationdir/. "$home"
-TIMEFORMAT='%R %U %S'
-times="$( { time "$vemo" --home "$home" --headless --com1 sim: --run-for "$seconds" >/dev/null 2>&1; } 2>&1 )"
-read -r real user sys <<<"$times"
-awk -v r="$real" -v u="$user" -v s="$sys" 'BEGIN {
-  cpu = u + s
-  printf "idle run: %.1f s wall, %.3f s CPU (user %.3f, system %.3f), %.2f%% of one core\n", r, cpu, u, s, 100 * cpu / r
-}'
+args=(--home "$home" --com1 sim: --run-for "$seconds")
+[ "$window" = 1 ] || args=(--headless "${args[@]}")
+run=()
+if [ "$window" = 1 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null || { echo "no display and no xvfb-run (apt-get install xvfb)" >&2; exit 1; }
+  run=(xvfb-run -a)
+fi
+# The measured program reports on itself from a wrapper shell, so xvfb-run
+# (when used) is not counted.
+"${run[@]}" bash -c '
+  "$@" >/dev/null 2>&1 &
+  pid=$!
+  start=$(date +%s.%N)
+  sleep "$(awk -v s="'"$seconds"'" "BEGIN { print s * 0.9 }")"
+  read -r utime stime < <(awk "{ print \$14, \$15 }" /proc/$pid/stat)
+  rss=$(awk "/VmRSS/ { print \$2 }" /proc/$pid/status)
+  threads=$(awk "/Threads/ { print \$2 }" /proc/$pid/status)
+  now=$(date +%s.%N)
+  wait $pid
+  awk -v u="$utime" -v s="$stime" -v t0="$start" -v t1="$now" -v rss="$rss" -v th="$threads" \
+      -v hz="$(getconf CLK_TCK)" "BEGIN {
+    cpu = (u + s) / hz; wall = t1 - t0
+    printf \"idle run: %.1f s, %.3f s CPU, %.2f%% of one core, %.1f MB resident, %d threads\n\",
+           wall, cpu, 100 * cpu / wall, rss / 1024, th
+  }"
+' _ "$vemo" "${args[@]}"

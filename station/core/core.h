@@ -30,7 +30,17 @@ constexpr int kPastEnd = 62;
 constexpr int kBadFileName = 64;
 constexpr int kCommOverflow = 69;
 constexpr int kPathNotFound = 76;
+constexpr int kInternal = 51;  // an unexpected fault inside the program
 }  // namespace err
+
+// Thrown by StopDue to end whatever the station is doing at once, without
+// answering the open prompt or menu: a scripted run's stop (`quit` false:
+// the screen and tables stay as they are for the stop files) or a stop
+// signal / closed window (`quit` true: the caller at the top quits). Caught
+// by StartUp and MainLoopPass; nothing else catches it.
+struct RunStopped {
+  bool quit = false;
+};
 
 // What the caller of RecoverableError does next.
 enum class ErrorAction {
@@ -91,6 +101,10 @@ struct CoreState {
   // --- Program end (Linux runs) ---
   bool ended = false;                // quit done or fatal dump: MainLoopPass returns false
   bool stopRequested = false;        // --run-for / --until-drained: stop without the quit dialogue
+  bool stopTaken = false;            // the stop has unwound to the top: StopDue no longer throws
+  bool quitting = false;             // the quit sequence runs: a signal or close no longer throws
+  int exitStatus = 0;                // the program's exit status (1 after a fatal fault or lost lists)
+  std::string exitNote;              // printed on stderr as the program ends
   double stopAtElapsed = -1;         // clock seconds (run time) to stop at, < 0 = never
   bool stopWhenDrained = false;      // stop once the TNC stand-in has played its capture
   double runStartTimer = 0;          // clock reading at start, for the run-time count
@@ -118,6 +132,7 @@ struct CoreState {
   bool receiving = false;            // receive indication (cleared by the watchdog)
   std::string portProblem;           // a port's trouble last shown in the status box
   int tncReconnects = 0;             // the TNC port's reconnections already answered by InitTnc
+  bool tncAwaitingInit = false;      // the TNC's device was missing at start-up: InitTnc once it opens
 
   // --- Modes set from the SETUP menus ---
   int newUserGuide = 0;              // map guidance for a new user (-1 on)
@@ -164,8 +179,18 @@ std::string WaitKey(Station& st);
 // Applies the error policy to error `number` (see err::). Sets LastErrorNumber,
 // prints the note at row 1, column 52, beeps; returns what the caller does next.
 ErrorAction RecoverableError(Station& st, int number);
-// Prints the diagnostic dump, waits for Enter and ends the program.
-void FatalErrorDump(Station& st, int number);
+// Prints the diagnostic dump, waits for Enter and ends the program. `kept`
+// (when not empty) is printed after "***": where the lists were saved.
+void FatalErrorDump(Station& st, int number, const std::string& kept = "");
+// A fault the station cannot recover from (an exception, a failed
+// allocation): saves the lists to a backup of their own ("BAKS\CRddhhmm.BK",
+// never over BACKUP.BK), then the fatal dump; exit status 1.
+void FatalFault(Station& st, int number);
+// Writes the lists (the backup file's lines) to `dosName`; when that fails,
+// to `spareName` in the station directory, then as "vemo-" + `spareName` in
+// each of the platform's spare folders. Returns the host path written, or ""
+// when none could be written. An empty `dosName` starts at the spare places.
+std::string KeepLists(Station& st, const std::string& dosName, const std::string& spareName);
 // Reads a whole text file; when missing, runs the file-not-found policy
 // (name + "-NotFound", LastErrorNumber 53) and returns false.
 bool ReadTextFile(Station& st, const std::string& dosName, std::vector<std::string>& lines);
@@ -183,7 +208,8 @@ void ParseCommandLine(Station& st, const std::string& commandLine);
 // Start-up step: tries the graphics modes, 43 rows and the second page, and
 // sets DisplayClass and the layout values from what the adapter accepts.
 void ProbeDisplay(Station& st);
-// Start-up sequence; returns when the main loop may begin.
+// Start-up sequence; returns when the main loop may begin (not when a stop
+// ended it: core.stopRequested or core.ended is set then).
 void StartUp(Station& st, const std::string& commandLine);
 // Runs passes until the program ends (quit, fatal dump, stop request).
 void MainLoop(Station& st);
@@ -210,7 +236,9 @@ std::string TablesDump(Station& st);
 std::string ScreenText(Station& st);
 // Seconds since midnight now.
 float Now(Station& st);
-// True when a stop (--run-for, --until-drained, window closed) is due.
+// True when the program has ended. A due stop (--run-for, --until-drained,
+// window closed, stop signal) throws RunStopped instead, once; afterwards
+// (the stop taken, the quit running) it returns true.
 bool StopDue(Station& st);
 
 // ---------------------------------------------------------------------------

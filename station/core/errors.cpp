@@ -2,8 +2,10 @@
 // operation is retried, skipped with LastErrorNumber left set for the caller
 // to test, or whether the program ends through the diagnostic dump.
 #include <algorithm>
+#include <new>
 
 #include "platform/text.h"
+#include "station/files/backup_format.h"
 #include "station/station.h"
 
 void Beep(Station& st, double hz, double ticks) {
@@ -55,34 +57,81 @@ ErrorAction RecoverableError(Station& st, int number) {
   return ErrorAction::kEnded;
 }
 
-void FatalErrorDump(Station& st, int number) {
+std::string KeepLists(Station& st, const std::string& dosName, const std::string& spareName) {
+  std::vector<std::string> lines;
+  try {
+    lines = BackupLines(st);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  const pf::Files& f = st.pf.files;
+  std::vector<std::string> places;
+  if (!dosName.empty()) places.push_back(dosName);
+  places.push_back("\\" + spareName);
+  for (const std::string& dir : f.spareDirs) places.push_back(dir + "/vemo-" + spareName);
+  for (const std::string& place : places) {
+    if (f.WriteLines(place, lines)) return f.Resolve(place);
+  }
+  return {};
+}
+
+void FatalFault(Station& st, int number) {
+  CoreState& c = st.core;
+  c.quitting = true;  // nothing is answered or run any more but the dump
+  std::string name = "CR" + text::Left(st.tables.ReceiptStamp, 6) + ".BK";
+  std::string kept;
+  try {
+    kept = KeepLists(st, "BAKS\\" + name, name);
+  } catch (const std::bad_alloc&) {
+  }
+  c.exitNote = kept.empty() ? "vemo: fatal error " + std::to_string(number) +
+                                  "; the lists could not be saved"
+                            : "vemo: fatal error " + std::to_string(number) +
+                                  "; the lists were saved to " + kept;
+  FatalErrorDump(st, number, kept.empty() ? "Lists NOT saved!" : "Lists saved to " + kept);
+  c.exitStatus = 1;
+}
+
+void FatalErrorDump(Station& st, int number, const std::string& kept) {
   CoreState& c = st.core;
   pf::Screen& s = st.pf.screen;
-  int row = std::min(s.CursorRow() + 1, c.textRows);
-  auto line = [&](const std::string& t) {
-    s.PrintAt(row, 1, t);
-    if (row < c.textRows) ++row;
-  };
-  line("");
-  line("***");
+  std::vector<std::string> lines = {"", "***"};
+  if (!kept.empty()) {
+    // A long path keeps its end, where the file name is.
+    lines.push_back(kept.size() <= 80 ? kept : "..." + kept.substr(kept.size() - 77));
+  }
   if (number == err::kOutOfMemory) {
-    line("OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...");
+    lines.push_back("OUT OF MEMORY!  TRY ELIMINATING SOME TSR's...");
   } else {
     const StationTables& t = st.tables;
-    line("LM,PM:" + text::Str(t.LatestIndex) + text::Str(t.CurrentIndex));
-    line("a,I,J,K,fdx,LDx:" + text::Str(t.StationCount) + text::Str(t.LatestCount) +
-         text::Str(t.TrackCount) + text::Str(t.HookedIndex) + text::Str(c.viewRingSlot) +
-         text::Str(static_cast<double>(c.rxLineCount)));
-    line("X,Y,X1,Y1" + text::Str(st.maps.cursorX) + text::Str(st.maps.cursorY) +
-         text::Str(st.maps.lastX) + text::Str(st.maps.lastY));
-    line("A$" + c.workLine);
-    line("c$" + c.fileScratch);
-    line("ES$" + c.traceLabel);
+    lines.push_back("LM,PM:" + text::Str(t.LatestIndex) + text::Str(t.CurrentIndex));
+    lines.push_back("a,I,J,K,fdx,LDx:" + text::Str(t.StationCount) + text::Str(t.LatestCount) +
+                    text::Str(t.TrackCount) + text::Str(t.HookedIndex) + text::Str(c.viewRingSlot) +
+                    text::Str(static_cast<double>(c.rxLineCount)));
+    lines.push_back("X,Y,X1,Y1" + text::Str(st.maps.cursorX) + text::Str(st.maps.cursorY) +
+                    text::Str(st.maps.lastX) + text::Str(st.maps.lastY));
+    lines.push_back("A$" + text::Left(c.workLine, 78));
+    lines.push_back("c$" + text::Left(c.fileScratch, 78));
+    lines.push_back("ES$" + text::Left(c.traceLabel, 77));
   }
-  line("OOOPS! ERR number " + text::Str(number) + "  Hit ENTER to return to DOS");
-  while (true) {
-    std::string k = WaitKey(st);
-    if (k.empty() || k == "\r") break;
+  lines.push_back("OOOPS! ERR number " + text::Str(number) + "  Hit ENTER to return to DOS");
+  // From the row below the cursor, moved up as far as the whole dump needs
+  // (a text screen would have scrolled).
+  const int count = static_cast<int>(lines.size());
+  int row = std::min(s.CursorRow() + 1, c.textRows - count + 1);
+  row = std::max(row, 1);
+  for (const std::string& l : lines) {
+    if (row > c.textRows) break;
+    BlankRow(st, row);
+    s.PrintAt(row++, 1, l);
+  }
+  try {
+    while (true) {
+      std::string k = WaitKey(st);
+      if (k.empty() || k == "\r") break;
+    }
+  } catch (const RunStopped&) {
+    // A stop or a signal while the dump waits only ends the wait.
   }
   c.ended = true;
 }

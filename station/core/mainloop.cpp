@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "platform/serial.h"
 #include "platform/text.h"
@@ -131,6 +133,15 @@ void IdleUntilWork(Station& st) {
   }
 }
 
+// A TNC whose device was missing at start-up is initialised once it opens.
+void TncArrived(Station& st) {
+  pf::SerialPort* tnc = TncPort(st);
+  if (!st.core.tncAwaitingInit || !tnc || !tnc->IsOpen()) return;
+  st.core.tncAwaitingInit = false;
+  st.core.tncReconnects = tnc->Reconnects();
+  InitTnc(st);
+}
+
 // A port that went away (USB unplugged, connection dropped) says so on the
 // status row while the platform keeps reopening it.
 void ShowPortProblems(Station& st) {
@@ -138,13 +149,15 @@ void ShowPortProblems(Station& st) {
   for (pf::SerialPort* p : {TncPort(st), AuxPort(st)}) {
     if (p && problem.empty()) problem = p->Problem();
   }
-  if (problem != st.core.portProblem) {
+  // Shown again on every run while it lasts: the top indicators print over it.
+  if (problem != st.core.portProblem || !problem.empty()) {
     StatusBox(st, problem, problem.empty() ? 14 : 12);
     st.core.portProblem = problem;
   }
   // A network TNC's remark (an APRS-IS login answer) while nothing is wrong.
   std::string remark = TncPort(st) ? TncPort(st)->TakeRemark() : "";
   if (problem.empty() && !remark.empty()) StatusBox(st, remark, 11);
+  TncArrived(st);
   // A TNC that came back (USB plugged in again, connection restored) may have
   // been powered off meanwhile: put it back into the state the station needs.
   pf::SerialPort* tnc = TncPort(st);
@@ -216,13 +229,18 @@ void Housekeeping(Station& st) {
 // the MAIL log tick go with it.
 void AdvanceHourIfChanged(Station& st) {
   StationTables& t = st.tables;
-  if (t.HeardTable[t.HourColumn][0] == t.CurrentHour) return;
+  // Column 0 only starts the table: a run started between 00:00 and 00:59
+  // must still move on to column 1, or that hour's counts are never shown
+  // or saved.
+  if (t.HourColumn != 0 && t.HeardTable[t.HourColumn][0] == t.CurrentHour) return;
   AdvanceHourColumn(st);
   CancelBeamHeading(st);
   MailTimeTick(st);
 }
 
-bool MainLoopPass(Station& st) {
+namespace {
+
+bool Pass(Station& st) {
   CoreState& c = st.core;
   if (c.ended) return false;
   if (st.pf.quitRequested) {
@@ -234,8 +252,10 @@ bool MainLoopPass(Station& st) {
   st.pf.Refresh();
   float now = Now(st);
   if (std::fabs(now - c.nextHousekeeping) > kHousekeepingGap) Housekeeping(st);
+  MessageTick(st);
   if (c.deferred.stamp != 0 && Now(st) - c.deferred.stamp > 2.3f) ApplyDeferredUpdate(st);
   ReceiveStep(st);
+  TncArrived(st);
   if (c.ended || StopDue(st)) return !c.ended && !c.stopRequested;
   c.workLine.clear();
   if (st.config.mouseFlag != 0) {
@@ -266,6 +286,29 @@ bool MainLoopPass(Station& st) {
   return !c.ended && !StopDue(st);
 }
 
+}  // namespace
+
+bool MainLoopPass(Station& st) {
+  try {
+    return Pass(st);
+  } catch (const RunStopped& stop) {
+    if (stop.quit) {
+      // A signal or a closed window in the middle of a prompt or menu: quit
+      // without answering it.
+      QuitStation(st, true);
+    } else {
+      st.core.stopTaken = true;
+    }
+    return false;
+  } catch (const std::bad_alloc&) {
+    FatalFault(st, err::kOutOfMemory);
+    return false;
+  } catch (const std::exception&) {
+    FatalFault(st, err::kInternal);
+    return false;
+  }
+}
+
 void MainLoop(Station& st) {
   while (MainLoopPass(st)) {
   }
@@ -285,9 +328,11 @@ bool QuitStation(Station& st, bool confirmed) {
     }
   } else {
     // The window was closed: the beacon question takes its default.
+    c.quitting = true;
     st.pf.keys.Discard();
     st.pf.keys.Push("\r");
   }
+  c.quitting = true;
   RestoreTnc(st);
   SaveBackup(st, "BACKUP.BK");
   if (st.files.lastSaveFailed && !confirmed) {
@@ -297,9 +342,22 @@ bool QuitStation(Station& st, bool confirmed) {
                          "Backup NOT saved!  Q quits anyway, any other key returns to VEMO  ");
     std::string key = text::Upper(WaitKey(st));
     if (!key.empty() && key != "Q") {
+      c.quitting = false;
       InitTnc(st);
       ResumedProcessing(st);
       return false;
+    }
+  }
+  if (st.files.lastSaveFailed) {
+    // Ending anyway (or unable to ask): the lists go where the user can
+    // still find them, and the program says where.
+    std::string kept = KeepLists(st, "", "BACKUP.BK");
+    if (kept.empty()) {
+      c.exitNote = "vemo: BAKS\\BACKUP.BK could not be written, nor any other place: "
+                   "the lists heard in this run are lost";
+      c.exitStatus = 1;
+    } else {
+      c.exitNote = "vemo: BAKS\\BACKUP.BK could not be written; the lists were saved to " + kept;
     }
   }
   c.ended = true;

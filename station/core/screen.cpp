@@ -105,14 +105,26 @@ static void TrackRunTime(Station& st) {
 
 bool StopDue(Station& st) {
   CoreState& c = st.core;
-  if (c.ended || c.stopRequested) return true;
+  if (c.ended) return true;
+  if (c.stopRequested) {
+    if (c.stopTaken) return true;
+    throw RunStopped{};
+  }
   TrackRunTime(st);
   if (c.stopAtElapsed >= 0 && c.runElapsed >= c.stopAtElapsed) {
     c.stopRequested = true;
-    return true;
+    throw RunStopped{};
   }
-  if (st.pf.quitRequested) return true;
+  if (st.pf.quitRequested) {
+    if (c.quitting) return true;
+    throw RunStopped{true};
+  }
   return false;
+}
+
+// True when no key can ever come: no window and the key script is used up.
+static bool NoMoreKeys(Station& st) {
+  return st.pf.window == nullptr && !st.pf.keys.KeyWaiting() && st.pf.keys.SecondsUntilKey() < 0;
 }
 
 // Waits a little for a key without spinning: on the virtual clock time moves
@@ -125,19 +137,34 @@ static void WaitForKeyBriefly(Station& st) {
   if (st.pf.clock.IsVirtual()) {
     if (until > 0) step = std::min(until, 1.0);
     else if (until < 0) step = 1.0;
+  } else if (NoMoreKeys(st) || st.pf.window) {
+    step = 0.25;  // a window wakes the wait for a key; else only the run-time stop ends it
   }
-  st.pf.clock.Sleep(step);
-}
-
-// True when no key can ever come: no window and the key script is used up.
-static bool NoMoreKeys(Station& st) {
-  return st.pf.window == nullptr && !st.pf.keys.KeyWaiting() && st.pf.keys.SecondsUntilKey() < 0;
+  if (st.core.stopAtElapsed >= 0)
+    step = std::clamp(st.core.stopAtElapsed - st.core.runElapsed, 0.001, step);
+  if (st.pf.window && !st.pf.clock.IsVirtual()) {
+    st.pf.window->WaitEvents(st.pf.screen, step);
+  } else {
+    st.pf.clock.Sleep(step);
+  }
 }
 
 std::string WaitKey(Station& st) {
+  CoreState& c = st.core;
   while (!StopDue(st)) {
-    if (st.pf.keys.KeyWaiting()) return st.pf.keys.ReadKey();
-    if (NoMoreKeys(st)) return {};
+    bool key = st.pf.keys.KeyWaiting();  // may take in a close or a signal
+    if (StopDue(st)) break;
+    if (key) return st.pf.keys.ReadKey();
+    if (NoMoreKeys(st)) {
+      // A scripted run that stops at a set time keeps the prompt open until
+      // then; one that stops when drained stops here, the prompt showing.
+      // Without either, or once the quit runs, the wait ends with no key.
+      if (c.quitting || (c.stopAtElapsed < 0 && !c.stopWhenDrained)) return {};
+      if (c.stopAtElapsed < 0) {
+        c.stopRequested = true;
+        continue;
+      }
+    }
     WaitForKeyBriefly(st);
   }
   return {};

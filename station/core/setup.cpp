@@ -91,9 +91,11 @@ void NewUserSetup(Station& st, const std::string& version) {
     int auxN = ComDigit(c.auxPortName), tncN = ComDigit(c.tncPortName);
     bool mouse = false;
     bool warned = false;
+    bool conflict = false;
     if (c.tncPresent != 0 && PortsConflict(auxN, tncN)) {
       NoticeLine(st, "*** COMM PORT CONFLICT.  GPS/LORAN/WX/DF IGNORED!", 12);
       warned = true;
+      conflict = true;  // no device: its read periods are not asked either
     } else {
       std::string type = text::Upper(text::Trim(
           PromptInput(st, "Type of device on " + c.auxPortName + " (Wx, Df, Gps, Loran, Mouse)")));
@@ -144,7 +146,7 @@ void NewUserSetup(Station& st, const std::string& version) {
         c.auxBaud = baud.empty() ? "4800" : baud;
       }
     }
-    if (!mouse) PosRatePrompt(st);
+    if (!mouse && !conflict) PosRatePrompt(st);
     if (auxN >= 3 || tncN >= 3) {
       NoticeLine(st, "WARNING!  COM3/4 MUST use the same interrupts as 1/2 for this to work!!!!!!",
                  12);
@@ -234,6 +236,11 @@ static void OtherMenu(Station& st) {
         MapGeometry(st);
         RowLayout(st, 25);
         DrawBanner(st);
+        // Both pages were cleared: the map must be drawn again before it is
+        // shown, as after the row toggle.
+        st.maps.redrawPending = true;
+        st.maps.mapShown = false;
+        st.ui.screenName = "OTHR";
       }
     }
   } else if (k == "G") {
@@ -276,6 +283,7 @@ static std::string ModesMenu(Station& st) {
       for (int i = 1; i <= st.tables.LatestCount && i < kPosSlots; ++i)
         st.tables.HeaderList[i] = text::Spaces(kRecordWidth);
     }
+    st.maps.redrawPending = true;  // the map kept on the second page shows the old view
   } else if (k == "G") {
     toggle(c.gridSquareFlag);
     tx.gridFilter = c.gridSquareFlag;

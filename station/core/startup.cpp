@@ -3,6 +3,9 @@
 // map list, the optional backup reload, the first screen, the ports and the
 // TNC. Every table is a fixed array inside its subsystem's state, so creating
 // them is the construction of the Station; here they are emptied.
+#include <exception>
+#include <new>
+
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "station/maps/maplist_station.h"
@@ -96,8 +99,12 @@ static void EmptyTables(Station& st) {
   c.deferred = {};
 }
 
-void StartUp(Station& st, const std::string& commandLine) {
+namespace {
+
+void StartUpSteps(Station& st, const std::string& commandLine) {
   CoreState& c = st.core;
+  // Run time (for --run-for) counts from here.
+  if (c.lastTimerSeen < 0) c.lastTimerSeen = Now(st);
   pf::Screen& s = st.pf.screen;
   c.version = "7.2a";
   EmptyTables(st);
@@ -108,7 +115,7 @@ void StartUp(Station& st, const std::string& commandLine) {
   MapGeometry(st);
   MakeCursorImage(st);
   // Start-up defaults.
-  st.pf.keys.Discard(20);
+  st.pf.keys.DiscardTypeAhead(20);
   ParseCommandLine(st, commandLine);
   ConfigDefaults(st);
   st.config.mapListName = "MAPLIST.USA";
@@ -162,4 +169,25 @@ void StartUp(Station& st, const std::string& commandLine) {
   SaveHomeView(st);
   DrainTnc(st);
   c.fileScratch = "COMM";
+}
+
+}  // namespace
+
+void StartUp(Station& st, const std::string& commandLine) {
+  try {
+    StartUpSteps(st, commandLine);
+  } catch (const RunStopped& stop) {
+    if (stop.quit) {
+      // Stopped before the station ran: nothing was heard yet, so the last
+      // run's backup is kept rather than written over with empty lists.
+      st.core.quitting = true;
+      st.core.ended = true;
+    } else {
+      st.core.stopTaken = true;
+    }
+  } catch (const std::bad_alloc&) {
+    FatalFault(st, err::kOutOfMemory);
+  } catch (const std::exception&) {
+    FatalFault(st, err::kInternal);
+  }
 }

@@ -37,6 +37,15 @@ bool OpenCom(Station& st, int n, const std::string& baudText) {
   return p->Open(baud);
 }
 
+// A port that failed to open but keeps trying; its trouble goes on the status row.
+bool KeptTrying(Station& st, int n) {
+  pf::SerialPort* p = st.pf.ports.Com(n);
+  if (!p || !p->Retrying()) return false;
+  st.core.portProblem = p->Problem();
+  StatusBox(st, st.core.portProblem, 12);
+  return true;
+}
+
 }  // namespace
 
 pf::SerialPort* TncPort(Station& st) {
@@ -118,8 +127,15 @@ void OpenPorts(Station& st) {
     core.modemControlAddress = kModemControl[core.tncCom];
     core.fileScratch = text::Left(c.tncPortName, 4);
     core.tncOpen = OpenCom(st, core.tncCom, c.tncBaud);
+    core.tncAwaitingInit = false;
+    if (!core.tncOpen && KeptTrying(st, core.tncCom)) {
+      // A device not plugged in yet (a USB TNC) is kept: the port retries
+      // every 2 s and the TNC is initialised once it appears.
+      core.tncOpen = true;
+      core.tncAwaitingInit = true;
+    }
     if (!core.tncOpen) RecoverableError(st, err::kBadFileName);
-    if (core.tncOpen) InitTnc(st);
+    if (core.tncOpen && !core.tncAwaitingInit) InitTnc(st);
   }
   bool auxWanted = c.gpsAuxFlag != 0 || c.wxFlag != 0 || c.dfFlag != 0 || c.mouseFlag != 0 ||
                    c.delormeFlag != 0 || c.aux600Flag != 0;
@@ -127,7 +143,7 @@ void OpenPorts(Station& st) {
   if (core.auxCom != 0) {
     std::string baud = c.aux600Flag != 0 ? "600" : c.auxBaud;
     core.fileScratch = text::Left(c.auxPortName, 4);
-    core.auxOpen = OpenCom(st, core.auxCom, baud);
+    core.auxOpen = OpenCom(st, core.auxCom, baud) || KeptTrying(st, core.auxCom);
     if (!core.auxOpen) RecoverableError(st, err::kBadFileName);
   }
   core.firstTxDue = Now(st) + 2;
@@ -159,7 +175,7 @@ void InitTnc(Station& st) {
   PacedWait(st, 0.02f);
   if (c.hfFlag != 0) {
     if (IsKam(st)) {
-      SendTnc(st, "~a");
+      SendTncCommand(st, "~a");  // a KAM port selector is a command like any other here
     } else if (IsAea(st)) {
       SendTncCommand(st, "HBAUD 300");
       PacedWait(st, 0.02f);
@@ -173,7 +189,7 @@ void InitTnc(Station& st) {
     if (c.alias != "ECHO/WIDE") c.alias = IsKam(st) ? "ECHO/RELAY" : "ECHO";
   } else {
     if (IsKam(st)) {
-      SendTnc(st, "|a");
+      SendTncCommand(st, "|a");
     } else if (IsAea(st)) {
       SendTncCommand(st, "HBAUD 1200");
       PacedWait(st, 0.02f);
@@ -298,6 +314,7 @@ void SendStatusExchange(Station& st, const std::string& text) {
   core.pathInForce = st.config.unprotoPath;
   SendTncCommand(st, "conv");
   PacedWait(st, 0.1f);
+  DrainTnc(st);  // the prompts the TNC printed are no received lines
   TransmitLine(st, text);
   core.workLine.clear();
 }

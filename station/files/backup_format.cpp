@@ -100,6 +100,9 @@ std::vector<std::string> BackupLines(const Station& st) {
   return out;
 }
 
+// Outgoing lines a reload takes back, leaving room for two new messages.
+constexpr int kBackupOutgoing = 8;
+
 void ApplyBackupLines(Station& st, const std::vector<std::string>& lines, char mode) {
   StationTables& t = st.tables;
   MessageState& m = st.msg;
@@ -165,7 +168,7 @@ void ApplyBackupLines(Station& st, const std::vector<std::string>& lines, char m
       if (!load || mailRead >= MessageState::kMailRows) continue;
       m.mailLog[++mailRead] = text::Pad(rest, kMailWidth);
     } else if (tag == "s") {
-      if (!load || !fromThisStation || m.outCount >= MessageState::kMaxOutgoing) continue;
+      if (!load || !fromThisStation || m.outCount >= kBackupOutgoing) continue;
       int slot = ++m.outCount;
       m.outMessages[slot] = text::Left(rest, kOutLineWidth);
       // Pending messages resume their retries from the first interval.

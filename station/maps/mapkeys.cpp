@@ -3,6 +3,7 @@
 // every station in view, the border overview's F3/F4, and the serial mouse
 // with its zoom bar.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/keyboard.h"
@@ -27,12 +28,15 @@ void Zoom(Station& s, double factor) {
   RedrawMap(s);
 }
 
-// Reads a record's position the quick way: degrees and minutes, every
-// position counted north and west.
+// Reads a record's position in degrees, north and west positive, as the
+// plotting reads it (south and east from the hemisphere letters).
 bool RecordDegrees(const std::string& r, double& lat, double& lon) {
   lat = text::Val(text::Cols(r, 26, 27)) + text::Val(text::Cols(r, 28, 32)) / 60;
   lon = text::Val(text::Cols(r, 35, 37)) + text::Val(text::Cols(r, 38, 42)) / 60;
-  return lat != 0 && lon != 0;
+  if (lat == 0 || lon == 0) return false;
+  if (std::toupper(static_cast<unsigned char>(text::At(r, 33))) == 'S') lat = -lat;
+  if (std::toupper(static_cast<unsigned char>(text::At(r, 43))) == 'E') lon = -lon;
+  return true;
 }
 
 }  // namespace

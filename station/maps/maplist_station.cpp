@@ -78,6 +78,7 @@ bool ReadMapListFile(Station& st, bool atStartUp) {
   }
 
   const MapListReport r = ParseMapList(data, list);
+  if (!list.symbolTable.empty()) m.ssidSymbols = list.symbolTable;
   if (r.tooMany) {
     pf::Screen& sc = st.pf.screen;
     ClearScreen(st);
@@ -129,8 +130,9 @@ bool PrepareMap(Station& st) {
     } else if (r.fetch == MapFetch::kFailed) {
       NoticeLine(st, "Maps or MAPS directory not found!", 12);
     } else if (r.entriesCut || r.labelsCut) {
-      // The slot holds 3000 entries and 199 labels; the rest of a larger map is left out.
-      NoticeLine(st, " MAP " + shown + " is too big: only its first 3000 points and 199 labels are shown ", 12);
+      // The slot holds 3000 entries and 199 labels; the rest of a larger map
+      // is left out. Said after the picture is drawn, which would clear it.
+      m.pendingNote = " MAP " + shown + " is too big: only its first 3000 points and 199 labels are shown ";
     }
   }
   if (!cache.everLoaded) {

@@ -52,8 +52,7 @@ void MapMenu(Station& s) {
       MapBrdrs(s);
       break;
     case 'C':
-      ChangeMapList(s);
-      RedrawMap(s);
+      ChangeMapList(s);   // the display stays: HOME draws the new list's default
       break;
     case 'F':
       FeaturesMenu(s);

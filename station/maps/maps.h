@@ -92,6 +92,7 @@ struct MapState {
   // --- Symbols ---
   TurtlePen pen;
   std::array<std::string, kGlyphCount> glyphs{};   // GlyphTable (InitGlyphs)
+  std::string pendingNote;   // a notice to show once the map picture is drawn
   std::string ssidSymbols = "aBfbYX's>SOjRkv";     // SsidSymbolTable, SSID 1..15
 
   // --- Station plotting ---

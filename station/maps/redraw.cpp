@@ -85,6 +85,10 @@ void RedrawMap(Station& s) {
   if (s.core.newUserGuide != 0) NewUserNotes(s);
   if (m.filterActive == 0) ShowJustNote(s);
   if (m.perspective) AltitudeScale(s);
+  if (!m.pendingNote.empty()) {
+    NoticeLine(s, m.pendingNote, 12);
+    m.pendingNote.clear();
+  }
 }
 
 void PltLines(Station& s) {

@@ -168,7 +168,8 @@ void EchoListRow(Station& s, const std::string& textIn, const std::string& tag, 
   }
   if (have) {
     const int row = index - top + 6;
-    if (row > 0 && row < 23 && row < 24 - MessageLineCount(s)) {
+    // Only rows of the page itself: above it stand the title band and headings.
+    if (row >= 6 && row < 23 && row < 24 - MessageLineCount(s)) {
       Put(s, row, 1, text::Pad(text::Left(textIn, 80), 80), colour);
       // The printed row covered the selection marker standing on it.
       const auto& m = s.ui.marker;

@@ -232,7 +232,7 @@ void ShowSelected(Station& s, const std::string& filter) {
   }
   PositsFrame(s, "POSITS-J");
   int row = 6;
-  for (int i = 0; i <= t.StationCount && row <= Rows(s) - 4; ++i) {
+  for (int i = 0; i <= t.StationCount && row <= Rows(s) - 3; ++i) {
     std::string rec = t.PosList[i];
     if (!SymbolPassesFilter(text::At(rec, kColSymbol), filter)) continue;
     Put(s, row++, 1, PositsRow(s, i), PositsRowColour(rec));

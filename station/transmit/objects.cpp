@@ -9,3 +9,4 @@ void AddObject(Station&) {}
 void OwnPositionEntry(Station&) {}
 void OwnPositionObject(Station&, char) {}
 void MakeFadePoint(Station&, const std::string&) {}
+void SendObjects(Station&) {}

@@ -14,7 +14,7 @@ struct TransmitState {
   float txPower = 0;            // meteor-scatter transmitter power, watts
   // Switched by the new-user setup
   int QueryCount = 0;           // "?APRS?" queries still to send once the TNC is up
-  float posInterval = 0;        // current own position interval, seconds
+  float posInterval = 30;       // current own position (posit) period, seconds
 
   // Schedule (seconds since midnight); moved by queries from other stations
   float NextPositionTime = 0;   // next own position report
@@ -33,6 +33,29 @@ struct TransmitState {
   int meteorFlag = 0;           // meteor-scatter mode
   float spaceDigiTimer = 0;     // space-digipeat timer, 0 = clear (ARMED)
   int opponentMove = 0;         // game mode: the opponent's last move number
+
+  // Schedule
+  float beaconPeriod = 120;     // current beacon period, seconds (posInterval is the posit's)
+  std::string lastPosit;        // the posit text sent last, for the change test
+  bool manualRequest = false;   // the operator asked for this transmit pass (XMT)
+  float lastManualTime = -1000; // last XMT choice, for the 8-second guard
+  float lastTickTime = 0;       // clock at the last transmit pass (midnight rebase)
+  float cyclePeriod = 600;      // net-control cycle period, seconds
+  int cycleIndex = 0;           // net-control cycle: record searched from
+  float lastCycleTime = 0;      // net-control cycle: last re-transmission
+  std::string QueryText = "?APRS?";  // the next query packet
+  std::string altPathName;      // alternate beacon/posit path name (kept only)
+  long channelCountBase = 0;    // received-line count at the last channel-load measurement
+
+  // The own packets heard back (digipeat analysis)
+  float lastOwnEcho = 0;        // an own packet was last heard back
+  bool digipeated = false;      // space mode: the own packet was heard repeated
+  float digipeatedTime = -10000;  // when
+  float relayHeardTime = 0;     // the relay of the own path was last heard (0 = not noted)
+  float digiCheckTime = 0;      // the repeat check counts from here (0 = nothing sent yet)
+  bool digiCheckPending = false;  // a transmission since the last repeat check
+  float channelTime = 0;        // last channel-load measurement (0 = none yet)
+  bool queryManual = false;     // the pending query was asked for by the operator
 };
 
 // Transmit timing the station core calls (do nothing until built).
@@ -61,6 +84,30 @@ void ManualTransmit(Station& st, char which);  // XMT A, B, U, M, P, O
 void SendCw(Station& st, const std::string& text);  // Morse on the speaker
 void PathCheck(Station& st);                   // before a transmission: warns about the path
 void SendPendingQuery(Station& st);            // a query waiting to go out (status row)
+
+// Own report (the own position record, slot 0, from column 18).
+std::string BuildPosit(Station& st);              // refreshes the time stamp, returns the posit text
+void SendPositText(Station& st, const std::string& posit);  // ordinary or AMTOR form; nothing while the position is unknown
+std::string BeaconCommandText(const std::string& posit);    // "BT /..."
+std::string AmtorText(Station& st);               // the AMTOR form of the own report
+void ShowBeaconText(Station& st);                 // the two bottom rows
+
+// Schedule.
+float MaximumPeriod(Station& st);    // configured maximum period; below 600 it is 1200
+void ClockRebase(Station& st);       // midnight: every next-due time becomes its period
+void TransmitPass(Station& st);      // beacon, posit, objects (and messages) when due
+void SendBeacon(Station& st);
+void SendPosit(Station& st);
+void SendObjects(Station& st);       // each own object due by its own per-slot times
+void SetTncPath(Station& st, const std::string& path);  // the TNC's unproto path := path
+std::string ReadPathBack(Station& st);  // the TNC's path as it answers "UN "
+// A path AX.25 can carry (" VIA A,B-1" or empty): calls of at most 6
+// characters, SSID 0..15, at most 8 digipeaters.
+bool PathCarriable(const std::string& path);
+// The Morse code of one character ("" when the table has none).
+std::string MorseCode(char c);
+// Digipeat analysis: at most once per transmission and every 900 s.
+void DigipeatCheck(Station& st);
 
 // The one gate every transmission passes (own reports, objects, messages,
 // acknowledgements, queries): false under QRT, without a TNC port, or while

@@ -262,6 +262,10 @@ void RunKey(Station& s, const std::string& rawKey) {
   s.ui.lastCommand = key;
   const bool twoChar = key.size() >= 2 && key[0] == '\0';
   const int scan = twoChar ? static_cast<unsigned char>(key[1]) : 0;
+  // Up and Down scroll the on-screen help while it shows: the cursor did not
+  // move, so no readout is owed, and a readout would wipe the help.
+  const bool scrollsHelp = twoChar && (scan == pf::scan::Up || scan == pf::scan::Down) &&
+                           s.ui.screenName == "MAP" && s.ui.onScreenHelp != 0;
   if (!twoChar) {
     OneCharKey(s, key);
     s.core.workLine.clear();
@@ -272,8 +276,11 @@ void RunKey(Station& s, const std::string& rawKey) {
   // The tail, after every key. A map key that came within 0.15 s of the
   // one before found the cursor readout skipped; it is caught up once the
   // keys stop (DispatchKey).
-  if (s.ui.screenName == "MAP" && std::fabs(Now(s) - s.core.lastCommandTime) <= 0.15f)
+  if (scrollsHelp) {
+    s.ui.readoutPending = false;
+  } else if (s.ui.screenName == "MAP" && std::fabs(Now(s) - s.core.lastCommandTime) <= 0.15f) {
     s.ui.readoutPending = true;
+  }
   s.core.lastCommandTime = Now(s);
   if (s.tx.netControl != 0)
     NoticeLine(s, " ***  CAUTION!  NETCON is enabled!  You control ALL POSITS!  (^N to cancel)  ***",

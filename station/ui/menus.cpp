@@ -102,7 +102,7 @@ std::string MenuPrompt(Station& s, const std::string& menuText) {
       s.ui.menuTimedOut = true;
       break;
     }
-    if (s.pf.quitRequested || StopDue(s)) break;
+    if (StopDue(s)) break;
     s.pf.Refresh();
     s.pf.Idle(std::min(0.25, s.ui.menuSeconds - waited + 0.01));
   }
@@ -186,9 +186,9 @@ void OperationsMenu(Station& s) {
       case 'D': DigipathSelect(s); break;
       case 'F': ShowFound(s, FindCommand(s)); break;
       case 'P':  // a test packet on the normal path
-        if (s.tx.txEnabled != 0) {
+        if (TransmitAllowed(s)) {
+          SetTncPath(s, s.config.unprotoPath);
           PathCheck(s);
-          ChangeUnprotoPath(s, s.config.unprotoPath);
           TransmitLine(s, "Ping! (test pkt" + s.config.unprotoPath + ")");
         }
         break;
@@ -217,6 +217,8 @@ void WxMenu(Station& s) {
       RedrawMap(s);
       break;
     case 'Q':
+      if (!TransmitAllowed(s)) break;
+      SetTncPath(s, s.config.unprotoPath);
       PathCheck(s);
       TransmitLine(s, "?WX?");
       break;

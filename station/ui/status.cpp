@@ -42,7 +42,8 @@ float NextMessageTime(const Station& s) {
   const auto& m = s.msg;
   float next = -1;
   for (int i = 1; i <= m.outCount; ++i)
-    if (next < 0 || m.outNextTime[i] < next) next = m.outNextTime[i];
+    if (text::Upper(text::Cols(m.outMessages[i], 14, 19)) != "*ACK* " && (next < 0 || m.outNextTime[i] < next))
+      next = m.outNextTime[i];
   return next;
 }
 
@@ -122,16 +123,7 @@ void TopIndicators(Station& s) {
   }
   if (s.gps.timeSyncWaiting) Put(s, 1, 17, " WAITING FOR NEXT GPS TIME... ", 14);
 
-  // Digipeat check: at most every 912 s, on a path through a gateway.
-  if (std::fabs(now - s.ui.nextDigiCheck) > 12) {
-    s.ui.nextDigiCheck = now + 900;
-    const std::string& path = s.config.unprotoPath;
-    if (xmt && tnc && path.size() >= 8 && text::Mid(path, 6, 4) == "GATE" &&
-        SecondsSinceOwnDigipeat(s) > 18 && !On(s.tx.meteorFlag)) {
-      Put(s, Rows(s), 1, text::Pad(" VEMO did not see a DIGIpeat of your last packet...  ", 80), 15);
-      OutlineRow(s, Rows(s), 12);
-    }
-  }
+  DigipeatCheck(s);  // at most once per transmission and every 912 s
 
   const std::string mode = ModeLabel(s);
   if (!mode.empty()) {

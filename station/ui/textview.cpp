@@ -59,7 +59,7 @@ std::string WaitKeyWithin(Station& st, double seconds) {
   st.pf.Refresh();
   for (;;) {
     if (st.pf.keys.KeyWaiting()) return st.pf.keys.ReadKey();
-    if (st.pf.quitRequested || StopDue(st)) return "";
+    if (StopDue(st)) return "";
     // Elapsed time across midnight.
     double gone = std::fmod(clock.Timer() - start + 86400.0, 86400.0);
     if (gone >= seconds) return "";

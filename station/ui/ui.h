@@ -47,7 +47,6 @@ struct UiState {
   // Menu prompt
   double menuSeconds = 20;     // a menu gives up after this long without a key
   bool menuTimedOut = false;   // the last menu got no key in time
-  float nextDigiCheck = 0;     // seconds since midnight the digipeat check is next due
 
   // List screens: first entry shown of each list
   int latestTop = 0;   // LATEST, HEARD log and digipeater list

@@ -57,23 +57,37 @@ TEST(DefaultMaps, EveryShippedMapFitsASlotAndRoundTrips) {
   EXPECT_GE(maps, 60);   // the world, the continents, the USA and the states
 }
 
+// The US lists end with the 200-mile town maps: where one covers the
+// display its towns and county lines are the most detailed picture. Before
+// them, and in every regional list, the maps go from the widest down.
+bool TownMap(const MapListEntry& e) { return text::StartsWith(e.name, "C") && e.range == 200; }
+
 TEST(DefaultMaps, MapListsNameShippedMapsWidestFirst) {
-  for (const char* listName : {"MAPLIST.USA", "MAPLIST.VEM"}) {
+  const char* lists[] = {"MAPLIST.USA", "MAPLIST.VEM", "MAPLIST.EUR", "MAPLIST.MEA", "MAPLIST.AFN",
+                         "MAPLIST.AFS", "MAPLIST.SAS", "MAPLIST.SEA", "MAPLIST.RUS", "MAPLIST.EAS",
+                         "MAPLIST.OCE", "MAPLIST.SAN", "MAPLIST.SAU", "MAPLIST.NAM"};
+  for (const char* listName : lists) {
     SCOPED_TRACE(listName);
+    const bool us = text::StartsWith(listName, "MAPLIST.USA") || text::StartsWith(listName, "MAPLIST.VEM");
     MAPLIST list;
     MapListReport r = ParseMapList(Slurp(kStationDir / listName), list);
     EXPECT_FALSE(r.tooMany);
-    EXPECT_TRUE(list.isDefaultList);
+    EXPECT_EQ(list.isDefaultList, us);
     EXPECT_GT(list.defaultRange, 0);
-    ASSERT_GE(list.count, 60);
+    ASSERT_GE(list.count, 50);
     EXPECT_EQ(text::Trim(list.entries[1].name), "WORLD.MAP");
+    bool towns = false;
     for (int i = 1; i <= list.count; ++i) {
       const MapListEntry& e = list.entries[i];
       EXPECT_FALSE(FindMap(e.name).empty()) << e.name;
-      if (i > 1) {
+      if (us && TownMap(e)) towns = true;
+      if (us && towns) {
+        EXPECT_TRUE(TownMap(e)) << e.name << ": after the town maps";
+      } else if (i > 1) {
         EXPECT_LE(e.range, list.entries[i - 1].range) << e.name;
       }
     }
+    EXPECT_EQ(towns, us);
   }
 }
 
@@ -87,25 +101,31 @@ TEST(DefaultMaps, ColumbusDrawsOhioWithCountiesAndTheWorldAnywhere) {
     data = Slurp(p);
     return MapFetch::kOk;
   };
+  // Up to 64 miles the town map with the county lines; the state map names
+  // the counties and its county lines too.
   for (double range : {8.0, 16.0, 32.0, 64.0}) {
     ChooseMapEntry(*cache, list, 39.96, 83.00, range);
-    EXPECT_EQ(text::Trim(list.entries[cache->chosenIndex].name), "OH.MAP") << range;
+    EXPECT_TRUE(TownMap(list.entries[cache->chosenIndex])) << range;
   }
-  ChooseMapEntry(*cache, list, 39.96, 83.00, 32);
-  const MapListEntry& ohio = list.entries[cache->chosenIndex];
-  MapLoadReport r = LoadMapIntoCache(*cache, ohio.name, reader);
-  ASSERT_EQ(r.fetch, MapFetch::kOk);
-  const MapSlot& slot = CurrentMapSlot(*cache);
-  int countyLines = 0;
-  for (int i = 0; i + 1 < slot.entryCount; ++i)
-    if (slot.x[i] == 0 && slot.y[i] == 6) ++countyLines;
-  EXPECT_GT(countyLines, 20);
-  bool franklin = false;
-  for (int i = 0; i < slot.labelCount; ++i)
-    franklin |= text::RTrim(slot.labels[i].name) == "Franklin" && slot.labels[i].range >= 32;
-  EXPECT_TRUE(franklin);
-  // The map is fine enough to be drawn at these ranges.
-  EXPECT_LE(320 / slot.ppd, 8);
+  struct Case {
+    std::string map, label;
+  } cases[] = {{"", "Columbus"}, {"OH.MAP", "Franklin"}};
+  for (const Case& c : cases) {
+    ChooseMapEntry(*cache, list, 39.96, 83.00, 32);
+    const std::string name = c.map.empty() ? list.entries[cache->chosenIndex].name : c.map;
+    SCOPED_TRACE(name);
+    ASSERT_EQ(LoadMapIntoCache(*cache, name, reader).fetch, MapFetch::kOk);
+    const MapSlot& slot = CurrentMapSlot(*cache);
+    int countyLines = 0;
+    for (int i = 0; i + 1 < slot.entryCount; ++i)
+      if (slot.x[i] == 0 && slot.y[i] == 6) ++countyLines;
+    EXPECT_GT(countyLines, 20);
+    bool named = false;
+    for (int i = 0; i < slot.labelCount; ++i)
+      named |= text::RTrim(slot.labels[i].name) == c.label && slot.labels[i].range >= 16;
+    EXPECT_TRUE(named) << c.label;
+    EXPECT_LE(320 / slot.ppd, 8);   // fine enough to be drawn at these ranges
+  }
 
   // Far from any detailed map the world map is used.
   ChooseMapEntry(*cache, list, -50, 120, 512);

@@ -216,8 +216,30 @@ TEST(MapFileLabels, DigitsFollowPixelsPerDegree) {
   std::string out = WriteMapFile(m, false);
   // Cut, not rounded; never an exponent that a cut would turn into another number.
   EXPECT_NE(out.find("EQUATOR,.000,-.5,8\r\n"), std::string::npos);
-  EXPECT_NE(out.find("EAST,-12.,-123.,2048\r\n"), std::string::npos);
+  EXPECT_NE(out.find("EAST,-12.3,-123.4,2048\r\n"), std::string::npos);   // the sign is no digit
   EXPECT_NE(out.find("$/5CITY,40.1,83.12,.5\r\n"), std::string::npos);
+}
+
+TEST(MapFileLabels, EveryQuadrantKeepsItsDigitsThroughRepeatedSaves) {
+  struct Case {
+    double lat, lon, ppd, cut;   // cut: the last decimal place the label digits keep
+  } cases[] = {{40.123456, 83.123456, 50, 0.1},  {-33.8688, -151.2093, 50, 0.1},
+               {-33.8688, 70.5, 300, 0.001},     {64.1466, -21.9426, 1000, 0.0001},
+               {-0.5, -0.25, 3000, 0.00001}};
+  for (const auto& c : cases) {
+    MapFile m = NewMapFile(c.lat, c.lon, c.ppd);
+    m.labels = {{"TOWN", c.lat, c.lon, 16}};
+    MapFile once, twice, thrice;
+    ReadMapFile(WriteMapFile(m, false), once);
+    ReadMapFile(WriteMapFile(once, true), twice);
+    ReadMapFile(WriteMapFile(twice, false), thrice);
+    ASSERT_EQ(thrice.labels.size(), 1u);
+    EXPECT_NEAR(thrice.labels[0].lat, c.lat, c.cut) << c.lat << "," << c.lon;
+    EXPECT_NEAR(thrice.labels[0].lon, c.lon, c.cut) << c.lat << "," << c.lon;
+    // No drift: a saved label reads back to what was saved.
+    EXPECT_EQ(thrice.labels[0].lat, once.labels[0].lat);
+    EXPECT_EQ(thrice.labels[0].lon, once.labels[0].lon);
+  }
 }
 
 TEST(MapFileLabels, StationCutsNamesAndKeepsZeroLinesEditorDropsThem) {

@@ -158,12 +158,14 @@ TEST_F(DevicePortTest, MissingDeviceKeepsTrying) {
   port->SetName("COM2");
   EXPECT_FALSE(port->Open(4800));
   EXPECT_EQ(port->Problem(), "COM2 down, retrying");
+  EXPECT_TRUE(port->Retrying());
   EXPECT_EQ(port->Waiting(), 0);
   auto tnc = MakeTnc(clock_, "");
   std::filesystem::create_symlink(tnc->SlavePath(), dir_ + "/ttyNOTHERE");
   clock_.Advance(kRetrySeconds);
   port->Waiting();
   EXPECT_EQ(port->Problem(), "");
+  EXPECT_FALSE(port->Retrying());
   port->Close();
   EXPECT_EQ(port->Problem(), "");
   EXPECT_FALSE(port->IsOpen());

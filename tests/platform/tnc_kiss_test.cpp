@@ -22,12 +22,14 @@ class MemoryLine : public SerialPort {
     return r;
   }
   void Write(const std::string& data) override { out += data; }
+  bool LinkUp() override { return open && up; }
   void SetDtr(bool) override {}
   void SetRts(bool) override {}
   bool Dsr() override { return true; }
   std::string Problem() const override { return problem.empty() ? "" : Name() + problem; }
 
   bool open = false;
+  bool up = true;  // false: a TCP connection still being made, or lost
   std::string in, out, problem;
 };
 
@@ -40,7 +42,8 @@ std::string Bytes(std::initializer_list<int> b) {
 TEST(Ax25Test, EncodesTheAddressBytes) {
   std::string frame;
   ASSERT_TRUE(EncodeUiFrame("A>B-3:x", frame));
-  EXPECT_EQ(frame, Bytes({'B' << 1, 0x40, 0x40, 0x40, 0x40, 0x40, 0x66,  // destination, SSID 3
+  // A command frame: C bit set in the destination, clear in the source.
+  EXPECT_EQ(frame, Bytes({'B' << 1, 0x40, 0x40, 0x40, 0x40, 0x40, 0xE6,  // destination, SSID 3
                           'A' << 1, 0x40, 0x40, 0x40, 0x40, 0x40, 0x61,  // source, last address
                           0x03, 0xF0, 'x'}));
   ASSERT_TRUE(EncodeUiFrame("A>B,C*,D:", frame));
@@ -156,7 +159,38 @@ TEST(KissTncPortTest, LooksLikeATaprTncToTheStation) {
   EXPECT_EQ(port.Read(), "W1AW>APRS,RELAY*:!4140.00N/07230.00W-\r");
 
   line.problem = " lost, retrying";
-  EXPECT_EQ(port.Problem(), "COM1 lost, retrying");
+  EXPECT_EQ(port.Problem(), "COM1 lost, retrying; 1 bad calls");
+}
+
+TEST(KissTncPortTest, FramesWaitForTheLinkAndTheOverflowIsCounted) {
+  VirtualClock clock;
+  auto owned = std::make_unique<MemoryLine>();
+  MemoryLine& line = *owned;
+  KissTncPort port(std::move(owned), clock);
+  port.SetName("COM1");
+  ASSERT_TRUE(port.Open(9600));
+  line.up = false;  // still connecting
+  port.Write("\x03MYCALL N0CALL\rconv\r>first\r");
+  EXPECT_EQ(line.out, "");
+  EXPECT_EQ(port.FramesWaiting(), 1);
+  EXPECT_EQ(port.Problem(), "1 frames waiting");
+  line.up = true;
+  port.Waiting();
+  std::string frame;
+  ASSERT_TRUE(EncodeUiFrame("N0CALL>CQ:>first", frame));
+  EXPECT_EQ(line.out, KissWrap(frame));
+  EXPECT_EQ(port.Problem(), "");
+
+  line.out.clear();
+  line.up = false;  // lost: the oldest go once too many wait
+  for (std::size_t k = 0; k < KissTncPort::kMaxWaiting + 3; ++k) port.Write(">" + std::to_string(k) + "\r");
+  EXPECT_EQ(port.FramesWaiting(), static_cast<int>(KissTncPort::kMaxWaiting));
+  EXPECT_EQ(port.NotSent(), 3);
+  line.up = true;
+  port.Waiting();
+  ASSERT_TRUE(EncodeUiFrame("N0CALL>CQ:>3", frame));
+  EXPECT_EQ(line.out.find(KissWrap(frame)), 0u);
+  EXPECT_EQ(port.Problem(), "3 not sent");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -202,3 +203,88 @@ TEST(SdlWindow, HostPlatformReadsKeysTypedInItsWindow) {
   host.reset();
   rmdir(tmpl);
 }
+
+namespace {
+
+void PushEvent(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.sym = sym;
+  e.key.keysym.mod = mod;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void PushText(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  SDL_PushEvent(&e);
+}
+
+// Alt-S pressed and released quickly, in every order the host may deliver
+// the events: the station sees Alt-S once and never the letter.
+TEST(SdlWindow, EveryAltKeyArrivesExactlyOnce) {
+  IGNORE_HOST_DRIVER_LEAKS;
+  EnvGuard driver("SDL_VIDEODRIVER", "offscreen");
+  std::string error;
+  auto window = pf::MakeSdlWindow(error);
+  if (!window) GTEST_SKIP() << "SDL cannot start here: " << error;
+  pf::Keyboard keys;
+  bool quit = false;
+  for (bool textFirst : {false, true}) {
+    for (bool altUpFirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "text first " << textFirst << ", Alt up first " << altUpFirst);
+      for (int press = 0; press < 12; ++press) {
+        PushEvent(SDL_KEYDOWN, SDLK_LALT, KMOD_LALT);
+        if (textFirst) PushText("s");
+        PushEvent(SDL_KEYDOWN, SDLK_s, KMOD_LALT);
+        if (!textFirst) PushText("s");
+        if (altUpFirst) {
+          PushEvent(SDL_KEYUP, SDLK_LALT, KMOD_NONE);
+          PushEvent(SDL_KEYUP, SDLK_s, KMOD_NONE);
+        } else {
+          PushEvent(SDL_KEYUP, SDLK_s, KMOD_LALT);
+          PushEvent(SDL_KEYUP, SDLK_LALT, KMOD_NONE);
+        }
+        // Every other press is read in a pump of its own.
+        if (press % 2) window->Pump(keys, quit);
+      }
+      window->Pump(keys, quit);
+      for (int press = 0; press < 12; ++press) EXPECT_EQ(keys.ReadKey(), ExtendedKey(31)) << press;
+      EXPECT_EQ(keys.ReadKey(), "") << "no letter besides the Alt keys";
+      // Plain typing right after still arrives, in either order.
+      if (textFirst) PushText("a");
+      PushEvent(SDL_KEYDOWN, SDLK_a, KMOD_NONE);
+      if (!textFirst) PushText("a");
+      window->Pump(keys, quit);
+      EXPECT_EQ(keys.ReadKey(), "a");
+      EXPECT_EQ(keys.ReadKey(), "");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With no sound server and no sound card the window starts quietly: no
+// audio library is asked, so nothing is printed, and the speaker is silent.
+TEST(SdlSpeaker, NoSoundAnywhereStartsQuietly) {
+  IGNORE_HOST_DRIVER_LEAKS;
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has sound devices";
+  char tmpl[] = "/tmp/vemo-run-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  EnvGuard a("SDL_AUDIODRIVER", nullptr), b("PULSE_SERVER", nullptr), c("XDG_RUNTIME_DIR", tmpl);
+  testing::internal::CaptureStderr();
+  std::string note;
+  auto speaker = pf::MakeSdlSpeaker(false, &note);
+  std::string printed = testing::internal::GetCapturedStderr();
+  rmdir(tmpl);
+  EXPECT_EQ(printed, "");
+  EXPECT_FALSE(note.empty());
+  speaker->Tone(440, 10);
+  EXPECT_EQ(speaker->Pending(), 0);
+}
+
+}  // namespace

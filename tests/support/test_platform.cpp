@@ -6,11 +6,57 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <vector>
+
+#include "platform/text.h"
 
 namespace {
 
-std::string MakeTempDir(bool copyTemplate) {
+namespace fsys = std::filesystem;
+
+// The map files a map list names (upper case).
+std::set<std::string> ListedMaps(const fsys::path& list) {
+  std::ifstream in(list, std::ios::binary);
+  std::set<std::string> names;
+  std::string line;
+  bool begun = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!begun) {
+      begun = text::Find(line, "* BEGIN *") > 0;
+      continue;
+    }
+    const int comma = text::Find(line, ",");
+    if (comma > 1) names.insert(text::Upper(text::Trim(text::Left(line, comma - 1))));
+  }
+  return names;
+}
+
+// Copies the template; of its maps (there are many regional ones) only those
+// the US lists name unless `allMaps`.
+void CopyTemplate(const fsys::path& src, const std::string& dir, bool allMaps, std::error_code& ec) {
+  for (const auto& e : fsys::directory_iterator(src, ec)) {
+    if (e.path().filename() != "MAPS" || allMaps) {
+      fsys::copy(e.path(), fsys::path(dir) / e.path().filename(), fsys::copy_options::recursive, ec);
+      if (ec) return;
+      continue;
+    }
+    std::set<std::string> keep = ListedMaps(src / "MAPLIST.USA");
+    for (const std::string& n : ListedMaps(src / "MAPLIST.VEM")) keep.insert(n);
+    fsys::create_directory(fsys::path(dir) / "MAPS", ec);
+    for (const auto& m : fsys::directory_iterator(e.path(), ec)) {
+      const std::string name = text::Upper(m.path().filename().string());
+      if (text::Upper(m.path().extension().string()) == ".MAP" && !keep.count(name)) continue;
+      fsys::copy(m.path(), fsys::path(dir) / "MAPS" / m.path().filename(), fsys::copy_options::recursive, ec);
+      if (ec) return;
+    }
+  }
+}
+
+std::string MakeTempDir(bool copyTemplate, bool allMaps) {
   const char* tmp = std::getenv("TMPDIR");
   std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/vemo-test-XXXXXX";
   std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -24,7 +70,7 @@ std::string MakeTempDir(bool copyTemplate) {
     std::filesystem::path src = std::filesystem::path(VEMO_SOURCE_DIR) / "stationdir";
     std::error_code ec;
     if (std::filesystem::is_directory(src, ec)) {
-      std::filesystem::copy(src, dir, std::filesystem::copy_options::recursive, ec);
+      CopyTemplate(src, dir, allMaps, ec);
       if (ec) ADD_FAILURE() << "cannot copy " << src << ": " << ec.message();
     } else {
       ADD_FAILURE() << "no station directory template at " << src;
@@ -43,7 +89,7 @@ std::vector<pf::ScriptEntry> Parse(const std::string& script) {
 }  // namespace
 
 TestPlatform::TestPlatform(const TestPlatformOptions& o)
-    : dir(MakeTempDir(o.stationDir)),
+    : dir(MakeTempDir(o.stationDir, o.allMaps)),
       clock(o.startSeconds, o.month, o.day, o.year),
       screen(o.caps),
       keys(clock, Parse(o.keys)),

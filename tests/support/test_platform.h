@@ -18,6 +18,7 @@ struct TestPlatformOptions {
   pf::AdapterCaps caps{};             // what the display adapter accepts
   std::string keys{};                 // key script, keyboard.h notation
   bool stationDir = false;            // start from a copy of the repo's stationdir/
+  bool allMaps = false;               // with it every map, not only those MAPLIST.USA names
 };
 
 struct TestPlatform {

@@ -25,7 +25,7 @@ const FILL_X = 1.5, FILL_Y = 1.1;
 // Colours of the 16-colour palette, by what the line is.
 const COAST = 11;          // coast and lake shores (water)
 const COUNTRY_LINE = 13;   // international borders
-const STATE_LINE = 14;     // state borders
+const STATE_LINE = 6;      // state borders (administrative lines: the Borders switch)
 const COUNTY_LINE = 6;     // county lines (borders; the Borders switch hides them)
 
 // ---------------------------------------------------------------- TopoJSON
@@ -82,12 +82,31 @@ function arcUsers(geoms, arcCount) {
   return users;
 }
 
+// Longitudes made continuous along a line (no jump of more than 180 degrees).
+function unwrap(pts) {
+  const out = [];
+  let shift = 0;
+  for (let i = 0; i < pts.length; ++i) {
+    if (i) {
+      const d = pts[i][0] + shift - out[i - 1][0];
+      if (d > 180) shift -= 360;
+      else if (d < -180) shift += 360;
+    }
+    out.push([pts[i][0] + shift, pts[i][1]]);
+  }
+  return out;
+}
+
+const wrap180 = (lon) => ((((lon + 180) % 360) + 360) % 360) - 180;
+
 // Planar area (square degrees, cos-latitude corrected) and centroid of a
 // geometry's largest ring, for label placement and label ranges.
 function shapeOf(arcs, geom) {
   let best = null, total = 0;
   for (const poly of polygonsOf(geom)) {
-    const ring = ringPoints(arcs, poly[0]);
+    // A ring across the 180th meridian is unwrapped first, so its centroid
+    // lies on the ring's own side of the world.
+    const ring = unwrap(ringPoints(arcs, poly[0]));
     let a = 0, cx = 0, cy = 0;
     const k = Math.cos(((ring[0] ? ring[0][1] : 0) * Math.PI) / 180);
     for (let i = 0; i + 1 < ring.length; ++i) {
@@ -101,7 +120,7 @@ function shapeOf(arcs, geom) {
     if (a === 0) continue;
     const area = Math.abs(a) * k;
     total += area;
-    if (!best || area > best.area) best = { area, lon: cx / (6 * a), lat: cy / (6 * a) };
+    if (!best || area > best.area) best = { area, lon: wrap180(cx / (6 * a)), lat: cy / (6 * a) };
   }
   if (!best) return null;
   return { lat: best.lat, lon: best.lon, area: total, mainArea: best.area };
@@ -297,7 +316,8 @@ function labelDigits(ppd) {
 // A label coordinate cut (not rounded) to `n` characters; zeros left at the
 // end of the cut are dropped, so that the editor writes the same text again.
 function cut(v, n) {
-  let t = num(v).slice(0, n);
+  const t0 = num(v);
+  let t = t0.slice(0, n + (t0.startsWith('-') ? 1 : 0));   // the sign is no digit
   if (t.includes('.')) t = t.replace(/0+$/, '').replace(/\.$/, '');
   return t === '' || t === '-' ? '0' : t;
 }
@@ -349,6 +369,17 @@ function labelRange(area, cap, share) {
   return Math.min(cap || 8192, Math.max(1, pow2floor(miles / (share || 0.25))));
 }
 
+function extent(pts) {
+  let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+  for (const [x, y] of pts) {
+    x0 = Math.min(x0, x);
+    x1 = Math.max(x1, x);
+    y0 = Math.min(y0, y);
+    y1 = Math.max(y1, y);
+  }
+  return Math.max(x1 - x0, y1 - y0);
+}
+
 // Builds one map: `layers` are [{arcs, refs: [arc index], colour, name}],
 // labels [{name, lat, lonEast, range}].
 function buildMap(area, layers, labels, log) {
@@ -375,7 +406,12 @@ function buildMap(area, layers, labels, log) {
         runs[runs.length - 1].push(raw[i]);
       }
       for (const run of runs)
-        for (const p of clip(run, box)) pieces.push({ colour: layer.colour, name: layer.name, pts: p, imp: importance(p) });
+        for (const p of clip(run, box)) {
+          // An area may leave out lines smaller than `minPiece` map units
+          // (islets on the wide maps of the world grids).
+          if (area.minPiece && extent(p) < area.minPiece) continue;
+          pieces.push({ colour: layer.colour, name: layer.name, pts: p, imp: importance(p) });
+        }
     }
   }
 
@@ -433,7 +469,8 @@ function buildMap(area, layers, labels, log) {
     // point east by half the name's width (8 pixels a character) as drawn at
     // half the label's range, so the name sits about over its place over
     // the ranges it is shown at (the shift in pixels doubles as the range halves).
-    const scale = 10000 / (l.range / 2), lonFactor = 1.3714286 * Math.cos((l.lat * Math.PI) / 180);
+    // (`shiftAt`, when given, is the display range the name is centred at.)
+    const scale = 10000 / (l.shiftAt || l.range / 2), lonFactor = 1.3714286 * Math.cos((l.lat * Math.PI) / 180);
     const shift = (4 * l.name.length) / (scale * Math.max(lonFactor, 0.05));
     lab.push({ name: l.name, lat: l.lat, lon: w - shift, range: l.range });
   }
@@ -471,6 +508,18 @@ const SHORT_STATE = {
   Massachusetts: 'Mass.', 'District of Columbia': 'D.C.', 'West Virginia': 'W. Virginia',
   'North Carolina': 'N. Carolina', 'South Carolina': 'S. Carolina', 'New Hampshire': 'N. Hampshire',
 };
+
+// Where a station uses the US list: boxes [south, north, west, east] in
+// degrees east positive, drawn around the states and clear of the big towns
+// of Canada and Mexico.
+const US_AREAS = [
+  [[31.3, 49, -125, -89], 'the West and the Plains'], [[25.8, 31.3, -106.6, -93.5], 'southern Texas'],
+  [[28.9, 31.3, -93.5, -89], 'Louisiana'], [[41, 46.5, -89, -82.5], 'Michigan and Wisconsin'],
+  [[24, 42, -89, -67], 'the South and the East'], [[42, 43.3, -79.8, -73.5], 'New York'],
+  [[43.3, 45, -76, -73.5], 'northern New York'], [[42, 45, -73.5, -69.9], 'New England'],
+  [[43, 47.4, -71, -67], 'Maine'], [[51, 72, -170, -129], 'Alaska'], [[18, 23, -161, -154], 'Hawaii'],
+  [[17.5, 18.6, -67.5, -65], 'Puerto Rico'],
+];
 
 // The continents as map areas: centre (north, west positive) and range (miles).
 const CONTINENTS = [
@@ -722,6 +771,7 @@ function writeMapList(outDir, maps, log) {
     ' 0 ,Maps from the widest to the most detailed; each line: file,LAT,LON,range',
     'Each map covers the square LAT,LON +- range miles. Put "*" before a name',
     'to leave a map out. Rebuild with tools/mapconv/fetch-and-build.sh.',
+    ...US_AREAS.map(([b, what], i) => `Area USA ${b.join(' ')}${i ? '' : ' (south north west east, degrees east positive)'}: ${what}`),
     '* BEGIN *',
   ];
   for (const m of sorted) L.push(`${m.file},${num(m.lat)},${num(m.lon)},${num(m.range)},${m.title}`);
@@ -730,4 +780,8 @@ function writeMapList(outDir, maps, log) {
   log(`${sorted.length} maps listed in MAPLIST.USA and MAPLIST.VEM`);
 }
 
-main();
+if (require.main === module) main();
+module.exports = {
+  decodeArcs, unwrap, wrap180, polygonsOf, ringPoints, arcUsers, shapeOf, westOf, buildMap, writeMapFile, labelText, labelRange,
+  num, US_AREAS, CONTINENTS, SHORT_COUNTRY, COAST, COUNTRY_LINE, STATE_LINE, COUNTY_LINE,
+};

@@ -59,6 +59,7 @@ TEST(Reception, StandInLinesArriveAtTheirTimes) {
 
 TEST(Housekeeping, ATncThatCameBackIsInitialisedAgain) {
   Running r;
+  r.st.tx.txEnabled = 0;  // the beacon exchange sends MYCALL too
   r.rig.RunFor(10);
   EXPECT_EQ(r.port.sent.find("MYCALL N0VEM"), std::string::npos);
   r.port.reconnects = 1;
@@ -340,6 +341,28 @@ TEST(Housekeeping, HourChangeMovesTheHeardTableOnOnce) {
   EXPECT_EQ(t.HeardTable[t.HourColumn][0], 13);
   rig.RunFor(60);
   EXPECT_EQ(t.HourColumn, column + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Started between 00:00 and 00:59 the heard table still moves off column 0,
+// which the HEARD log and the backup skip.
+TEST(Housekeeping, FirstHourAfterMidnightGetsItsColumn) {
+  TestPlatformOptions o = TemplateDir();
+  o.startSeconds = 30 * 60;
+  Rig rig(o);
+  rig.Sim(1, "2 N0ABC>APRS:>first hour\n");
+  rig.StartUp();
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.core.rxLineCount >= 1; }, 30));
+  rig.RunFor(10);
+  const StationTables& t = rig.st.tables;
+  EXPECT_EQ(t.HourColumn, 1);
+  EXPECT_EQ(t.HeardTable[1][0], 0) << "the column is for hour 0";
+  int heard = 0;
+  for (int slot = 1; slot < kHeardRows; ++slot) heard += t.HeardTable[1][slot];
+  EXPECT_EQ(heard, 1);
 }
 
 }  // namespace

@@ -115,10 +115,12 @@ TEST(NewUserSetup, PortConflictsAndComThreeWarning) {
   for (const Case& c : cases) {
     std::string keys = "N0ABC{Enter}" + c.tnc + "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}" +
                        c.aux + "{Enter}" + (c.conflict ? "" : "g{Enter}{Enter}") +
-                       "{Enter}{Enter}";
+                       "77{Enter}{Enter}";
     SetupRun s(keys);
     std::string label = c.tnc + "/" + c.aux;
     EXPECT_EQ(s.st.config.gpsAuxFlag, c.conflict ? 0 : -1) << label;
+    // After a conflict there is no device, so no device periods are asked.
+    EXPECT_EQ(s.st.config.devicePeriod == 77, !c.conflict) << label;
     bool beeped = !s.rig.tp.speaker.tones.empty();
     EXPECT_EQ(beeped, c.conflict || c.warning) << label;
   }
@@ -162,7 +164,12 @@ TEST(SetupMenu, ChoicesChangeSettings) {
       {"M" "S", [](Station& s) { return s.config.spaceFlag == -1 && s.config.ownBeaconsOnlyFlag == 0; }},
       {"M" "D", [](Station& s) {
          return s.config.dxClusterFlag == -1 && s.tx.cwEnabled == -1 &&
-                s.config.ownBeaconsOnlyFlag == 0 && s.maps.centre.lat == 15 && s.maps.range == 8192;
+                s.config.ownBeaconsOnlyFlag == 0 && s.maps.centre.lat == 15 && s.maps.range == 8192 &&
+                s.maps.redrawPending;
+       }},
+      // A new display mode clears both pages: the map is drawn again, not flipped to.
+      {"O" "E" "8{Enter}", [](Station& s) {
+         return s.core.cellHeight == 8 && s.maps.redrawPending && !s.maps.mapShown;
        }},
       {"G" "A", [](Station& s) { return s.config.arnavFlag == -1; }},
       {"G" "D", [](Station& s) { return s.config.dgpsFlag == -1; }},

@@ -136,7 +136,7 @@ TEST(InitTnc, HfAndTncFamilies) {
     EXPECT_EQ(f.st.config.alias, c.wantAlias);
     std::string hf;
     for (const std::string& cmd : c.hfCommands) hf += cmd + "\r";
-    if (c.kam) hf = "~a" + hf;
+    if (c.kam) hf = "~a\r" + hf;  // the port selector ends with its carriage return
     EXPECT_NE(f.port.sent.find("MYCALL N0VEM\r" + hf + "MYA " + c.wantAlias + "\rconv\r"),
               std::string::npos)
         << f.port.sent;
@@ -153,6 +153,11 @@ TEST(InitTnc, VhfSelectsPortAndSpeedAndHidesWideOnRelay) {
   EXPECT_NE(f.port.sent.find("HBAUD 1200\rVHF on\rMYA RELAY\r"), std::string::npos);
   EXPECT_EQ(text::Mid(f.st.tables.PosList[0], 45, 4), "....");
   EXPECT_EQ(text::Mid(f.st.tables.PosList[0], 53, 4), "....");
+  FakeTnc kam;
+  kam.st.config.kamFlag = -1;
+  InitTnc(kam.st);
+  EXPECT_NE(kam.port.sent.find("MYCALL N0VEM\r|a\rMYA RELAY\r"), std::string::npos)
+      << kam.port.sent;
 }
 
 TEST(InitTnc, MissingFileIsReportedAndInitialisationGoesOn) {
@@ -336,6 +341,52 @@ TEST(AuxTerminal, TypedLineGoesOutWithCrLf) {
   AuxTerminal(rig.st);
   EXPECT_EQ(p.sent, "hi\r\n");
   EXPECT_TRUE(rig.ScreenHas("Enter next VEMO command..."));
+}
+
+}  // namespace
+
+namespace {
+
+// A USB TNC not plugged in at start-up: the port is kept, its trouble shown,
+// and the TNC initialised once it appears.
+class UnpluggedPort : public FakePort {
+ public:
+  bool Open(int b) override {
+    baud = b;
+    wanted = true;
+    open = plugged;
+    return open;
+  }
+  bool Retrying() const override { return wanted && !open; }
+  std::string Problem() const override { return Retrying() ? "COM1 down, retrying" : ""; }
+  int Waiting() override {
+    if (wanted && plugged) open = true;  // the platform's reopen attempt
+    return open ? FakePort::Waiting() : 0;
+  }
+  void Write(const std::string& data) override {
+    if (open) FakePort::Write(data);  // nothing reaches a device that is not there
+  }
+  bool plugged = false, wanted = false;
+};
+
+TEST(OpenPorts, TncMissingAtStartUpIsShownAndInitialisedWhenItAppears) {
+  Rig rig(TemplateDir());
+  auto owned = std::make_unique<UnpluggedPort>();
+  UnpluggedPort& port = *owned;
+  rig.tp.ports.Set(1, std::move(owned));
+  rig.StartUp();
+  EXPECT_TRUE(rig.st.core.tncOpen) << "the port is kept";
+  EXPECT_EQ(port.sent, "");
+  rig.RunFor(20);
+  EXPECT_EQ(text::Mid(rig.Row(1), 60, 19), "COM1 down, retrying")
+      << "still shown after the top indicators ran";
+  port.plugged = true;
+  ASSERT_TRUE(rig.RunUntil([&] { return port.sent.find("MYCALL") != std::string::npos; }, 5));
+  EXPECT_LT(port.sent.find("\x03\x03\x03"), port.sent.find("MYCALL")) << "the whole set-up";
+  port.incoming = "N0ABC>APRS:>now heard\r";
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.st.core.rxLineCount == 1; }, 10));
+  rig.RunFor(10);
+  EXPECT_EQ(text::Find(rig.Row(1), "retrying"), 0);
 }
 
 }  // namespace

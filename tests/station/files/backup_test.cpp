@@ -297,7 +297,7 @@ TEST(BackupReload, MoreRecordsThanTheListsHold) {
   EXPECT_EQ(text::Trim(st.tables.PosList[kMaxStations + 1]), "");
   EXPECT_EQ(st.tables.BeaconTextCount, 79);
   EXPECT_EQ(st.msg.mailRow, MessageState::kMailRows);
-  EXPECT_EQ(st.msg.outCount, MessageState::kMaxOutgoing);
+  EXPECT_EQ(st.msg.outCount, 8);  // a reload takes back at most 8 outgoing lines
   EXPECT_EQ(st.msg.inCount + st.msg.outCount, MessageState::kMaxMessages);
   // An hour row without its end mark sets no hour column; the station rows do.
   EXPECT_EQ(st.tables.HourColumn, 2);

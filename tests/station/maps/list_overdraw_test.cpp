@@ -79,10 +79,10 @@ TEST(RowToggle, StationsHeardAfterF7WaitForTheNextMap) {
   rig.tp.Keys("{Wait 2}{F7}");
   ASSERT_TRUE(rig.RunUntil([&] { return rig.st.core.textRows == 43; }, 8));
   const int h = rig.st.core.cellHeight;
-  const std::vector<int> before = Pixels(rig, h, 20 * h - 1);   // rows 2 to 20, the notice on 15
+  const std::vector<int> before = Pixels(rig, h + 1, 20 * h - 1);   // rows 2 to 20 (the status box frame ends on the first line), the notice on 15
   rig.RunFor(40);
   ASSERT_GE(rig.st.tables.StationCount, 10);
-  EXPECT_TRUE(Pixels(rig, h, 20 * h - 1) == before) << "something was drawn over the notice";
+  EXPECT_TRUE(Pixels(rig, h + 1, 20 * h - 1) == before) << "something was drawn over the notice";
   EXPECT_NE(rig.Row(15).find("HIGH RESOLUTION 43 LINE MODE."), std::string::npos);
   rig.tp.Keys(" ");
   ASSERT_TRUE(rig.RunUntil([&] { return rig.st.ui.screenName == "MAP"; }, 5));

@@ -145,8 +145,25 @@ TEST(MapListStationTemplate, DemoAreaDrawsOhio) {
   st->maps.centre = {39.96, 83.00};
   st->maps.range = 32;
   ASSERT_TRUE(PrepareMap(*st));
-  EXPECT_EQ(text::RTrim(CurrentMapSlot(st->maps.mapCache).name), "OH.MAP");
-  EXPECT_GT(CurrentMapSlot(st->maps.mapCache).entryCount, 500);
+  // The town map of central Ohio, with its county lines.
+  const MapSlot& slot = CurrentMapSlot(st->maps.mapCache);
+  EXPECT_EQ(text::Left(slot.name, 1), "C");
+  EXPECT_GT(slot.entryCount, 500);
+  bool columbus = false;
+  for (int i = 0; i < slot.labelCount; ++i) columbus |= text::RTrim(slot.labels[i].name) == "Columbus";
+  EXPECT_TRUE(columbus);
 }
 
 }  // namespace
+
+TEST_F(MapListStation, ListSymbolTableReplacesTheSsidSymbols) {
+  std::vector<std::string> l = {" 40.5 ,Default LAT", " 82.5 ,Default LON", " 300 ,Default range",
+                                " 0 ,!APRS1<abcdefghijklmnopq", "* BEGIN *", "BIG.MAP,40,83,1000"};
+  Write("MAPLIST.USA", Join(l));
+  ASSERT_TRUE(ReadMapListFile(*st, true));
+  EXPECT_EQ(st->maps.ssidSymbols, "abcdefghijklmnopq");
+  // A list without one keeps the table as it is.
+  Write("MAPLIST.USA", ListFile({"BIG.MAP,40,83,1000"}));
+  ASSERT_TRUE(ReadMapListFile(*st, false));
+  EXPECT_EQ(st->maps.ssidSymbols, "abcdefghijklmnopq");
+}

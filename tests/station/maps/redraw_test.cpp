@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "mapfiles/mapfile.h"
+#include "station/maps/maplist_station.h"
 #include "station/maps/maps.h"
 #include "tests/station/maps/map_fixture.h"
 
@@ -289,4 +291,42 @@ TEST(Redraw, NewUserGuidanceAndFilterNote) {
   EXPECT_EQ(sc.RowText(20).substr(2, 17), "Using MAPLIST.USA");
   EXPECT_EQ(sc.RowText(21).substr(2, 17), "use F C to change");
   EXPECT_EQ(sc.RowText(1).substr(17, 27), "    ONLY Mobile Symbols    ");
+}
+
+TEST(Redraw, FitAllStationsReadsTheHemispheres) {
+  // Stations south of the equator and east of Greenwich (negative in the
+  // station's north/west-positive degrees) stay where they are.
+  MapFixture f(-33, -150.5);
+  f.AddStation(MakeRecord("OWN", 0, 0, '/'));
+  f.AddStation(MakeRecord("SYD", -33.87, -151.21, '>'));
+  f.AddStation(MakeRecord("NEW", -32.93, -151.78, '>'));
+  FitAllStations(f.st);
+  EXPECT_NEAR(f.st.maps.centre.lat, -33.40, 1e-6);
+  EXPECT_NEAR(f.st.maps.centre.lon, -151.495, 1e-6);
+  EXPECT_FLOAT_EQ(f.st.maps.range, 32);   // h = 0.47: b = 29.2 -> 32
+}
+
+TEST(Redraw, TooBigNoteOutlivesThePicture) {
+  TestPlatform tp;
+  Station st(tp.pf());
+  tp.files.MakeDir("MAPS");
+  std::string list = " 40.5 ,Default LAT\r\n 82.5 ,Default LON\r\n 64 ,Default range\r\n 0 ,* BEGIN *\r\n"
+                     "BIG.MAP,40.5,82.5,100\r\n";
+  ASSERT_TRUE(tp.files.WriteAll("MAPLIST.USA", list));
+  MapFile big = NewMapFile(41, 83.5, 600);
+  for (int i = 0; i < 3200; ++i) {
+    if (i % 100 == 0) {
+      big.x.push_back(0);
+      big.y.push_back(11);
+      big.featureNames.push_back("Line");
+    }
+    big.x.push_back(static_cast<int16_t>(1 + i % 1000));
+    big.y.push_back(static_cast<int16_t>(1 + i / 10));
+  }
+  big.x.push_back(0);
+  big.y.push_back(0);
+  ASSERT_TRUE(tp.files.WriteAll("MAPS\\BIG.MAP", WriteMapFile(big, false)));
+  ASSERT_TRUE(ReadMapListFile(st, true));
+  RedrawMap(st);
+  EXPECT_NE(text::Find(tp.screen.RowText(tp.screen.TextRows() - 1), "is too big"), 0);   // the notice row
 }

@@ -104,6 +104,17 @@ TEST_F(ListsTest, EchoReplacesAVisibleRowOrUsesTheNoticeLine) {
   const std::string before = Row(24);
   EchoListRow(st, changed, " Pos", st.ui.positsTop);
   EXPECT_EQ(Row(24), before) << "a row off the page shows nothing";
+  // Entries just above the page shown (page 2 starts at slot 16) would land
+  // on the title band and headings.
+  Key(ExtendedKey(scan::PgDn));
+  ASSERT_EQ(st.ui.positsTop, 16);
+  std::vector<std::string> top;
+  for (int r = 1; r <= 5; ++r) top.push_back(Row(r));
+  for (int slot = 11; slot <= 15; ++slot) {
+    st.tables.CurrentIndex = slot;
+    EchoListRow(st, changed, " Pos", st.ui.positsTop);
+  }
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(Row(r), top[r - 1]) << "row " << r;
 }
 
 TEST_F(ListsTest, EchoOfTheSelectedRowKeepsTheMarker) {

@@ -148,6 +148,13 @@ TEST_F(ListsTest, SelectedPositsShowOnlyTheChosenClass) {
   ShowSelected(st, "");
   EXPECT_EQ(text::Left(Row(6), 6), "N0CALL") << "no filter: every record";
   EXPECT_EQ(text::Left(Row(9), 5), "W2P03");
+  // Without paging the rows run from 6 down to R - 3, above the notice line.
+  FillPosits(30);
+  ShowSelected(st, "");
+  EXPECT_EQ(text::Left(Row(21), 5), "W2P15");
+  EXPECT_EQ(text::Left(Row(22), 5), "W2P16") << "the last row, R - 3";
+  EXPECT_EQ(text::Trim(Row(23)), "");
+  EXPECT_EQ(text::Left(Row(24), 6), " Just ");
 }
 
 TEST_F(ListsTest, TallScreenKeepsTheLayout) {

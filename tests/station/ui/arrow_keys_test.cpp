@@ -50,4 +50,16 @@ TEST_F(ArrowKeysTest, NoKeyIsLostWhenTheTypeAheadFills) {
   EXPECT_NEAR(st.maps.centre.lat - st.maps.cursor.lat, 300 * step, 1e-9);
 }
 
+// Up and Down right after another key scroll the on-screen help; no cursor
+// readout is owed, so none wipes the help once the keys stop.
+TEST_F(ArrowKeysTest, FastHelpScrollLeavesTheHelpStanding) {
+  if (OneStep() == 0) GTEST_SKIP() << "needs the map cursor keys";
+  Keys("{F1}O{Down}");
+  ASSERT_EQ(st.ui.onScreenHelp, 4);
+  tp.clock.Advance(0.2);
+  DispatchKey(st);
+  EXPECT_EQ(text::Left(Row(1), 16), " A ALL BCNS/DX  ");
+  EXPECT_FALSE(st.ui.readoutPending);
+}
+
 }  // namespace
