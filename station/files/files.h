@@ -23,6 +23,7 @@ struct FilesState {
   bool saveRequested = false;     // a named backup asked for one track-history and one beacon-log save
   bool beaconLogRequested = false;  // the beacon-text list is about to scroll; log it
   std::string lastLoggedBeacon;   // the beacon text second to last at the last log write
+  bool beaconRequestServed = false;  // the scroll's request was handled as it came
 };
 
 // Backup file names. A name without a drive letter (second character ":"),

@@ -73,12 +73,19 @@ void SaveBeaconLog(Station& st) {
   if (f.beaconLogRequested) {
     // The list is about to drop its oldest text: a log is due only when texts
     // not logged yet would go, that is when the text second to last at the
-    // last log has reached the front (or was never set, or is gone).
-    f.beaconLogRequested = false;
+    // last log has reached the front (or was never set, or is gone). It is
+    // written now, while the oldest is still there; the request flag stays
+    // for Housekeeping, whose run then finds it served.
+    f.beaconRequestServed = true;
     int marker = 0;
     for (int i = count; i >= 1 && marker == 0; --i)
       if (!f.lastLoggedBeacon.empty() && t.BeaconTextList[i] == f.lastLoggedBeacon) marker = i;
     if (marker > 2) return;
+  } else if (f.beaconRequestServed && !f.saveRequested) {
+    f.beaconRequestServed = false;
+    return;
+  } else {
+    f.beaconRequestServed = false;
   }
   if (count < 1) return;
   std::string name = (st.config.dxClusterFlag != 0 ? "DX" : "BL") + StampDigits(st) + ".LOG";

@@ -210,12 +210,15 @@ TEST(BeaconLog, ContentsNameAndTheScrollRule) {
   r.st.files.beaconLogRequested = true;
   SaveBeaconLog(r.st);   // the marker is element 4: nothing new would be lost
   EXPECT_FALSE(r.tp.files.Exists("LOGS\\BL031207.LOG"));
-  EXPECT_FALSE(r.st.files.beaconLogRequested);
+  r.st.files.beaconLogRequested = false;   // Housekeeping's turn: already served
+  SaveBeaconLog(r.st);
+  EXPECT_FALSE(r.tp.files.Exists("LOGS\\BL031207.LOG"));
   for (int i = 1; i <= 3; ++i) t.BeaconTextList[i] = t.BeaconTextList[i + 2];
   t.BeaconTextCount = 3;  // element 2 is now the marker
   r.st.files.beaconLogRequested = true;
   SaveBeaconLog(r.st);
   EXPECT_TRUE(r.tp.files.Exists("LOGS\\BL031207.LOG"));
+  r.st.files.beaconLogRequested = false;
 
   // Logging off and no save asked: nothing; a backup save's request: written.
   r.st.tx.loggingFlag = 0;
