@@ -129,6 +129,18 @@ void UserLocation(Station& st, const std::string& kind, const std::string& text,
   st.rx.positionUpdate = true;
 }
 
+// A cluster announcement ("To ALL de K1XYZ: ...") into the MAIL log, as if
+// its information field began 10 characters before the ": ".
+void DxAnnouncement(Station& st, const std::string& text, int de) {
+  int colon = text::Find(text, ": ", 13);
+  if (colon == 0 || colon >= de + 12 || colon <= de + 4) return;
+  std::string to = text::Left(text, de - 1);
+  std::string from = text::Left(text::Pad(text::Mid(text, de + 4, colon - de - 4), 10), 10);
+  std::string body = text::Mid(text, colon);
+  while (!body.empty() && body.back() == '\a') body.pop_back();
+  StoreMail(st, from, to, body);
+}
+
 }  // namespace
 
 std::vector<DxPrefix> ParsePrefixTable(const std::vector<std::string>& lines) {
@@ -205,6 +217,8 @@ void DxClusterLine(Station& st, std::string& line, int E, std::string& text, con
   StationTables& t = st.tables;
   st.core.traceLabel = "In DXcluster";
   if (text::Mid(line, E + 46, 2) == "Z ") CaptureDxMail(st, line);
+  int de = text::Find(text, " de ", 5);
+  if (de > 0 && de < 11) DxAnnouncement(st, text, de);
   std::string kind = text::Left(text, 6);
   if (kind == "User  " || kind == "Locati") {
     UserLocation(st, kind, text, reportRecord);
@@ -247,6 +261,15 @@ void DxClusterLine(Station& st, std::string& line, int E, std::string& text, con
     tag = "*GridSq/";
   } else if (!text::Trim(key).empty()) {
     position = PrefixPosition(st, PrefixKey(text));
+  }
+  if (rxset::CwEnabled(st)) {
+    std::string cw = text::RTrim(text::Mid(text, 27, 6));
+    if (st.config.dxFreqCwFlag != 0) {
+      if (text::At(text, 23) == '.') cw += " AT" + text::Mid(text, 17, 6);
+      else if (text::At(text, 22) == '.') cw += " AT" + text::Mid(text, 17, 5);
+      else if (text::At(text, 20) == '.') cw += " AT" + text::Mid(text, 17, 3) + "R" + text::Mid(text, 21, 3);
+    }
+    SendCw(st, cw);
   }
   comment = std::string(1, symbol) + text::Mid(text, 40, 36);
   AppendBeaconText(st, text::Pad(lineText, kLatestWidth));

@@ -116,10 +116,18 @@ TEST(DxCluster, SpotsBecomeStationsOnceAndUsersAreListed) {
   ReceiveLine(r.st, Spot("W8ABC", "14260.0", "G4ABC", "IOTA EU-005"));
   EXPECT_EQ(text::At(r.Record("G4ABC"), 44), 'i') << r.Record("G4ABC");
 
+  // An announcement goes to the spot list and the MAIL log.
+  ReceiveLine(r.st, "N0CLU>W8ABC:To ALL de K1XYZ: contest this weekend\a\a");
+  bool mailed = false;
+  for (const std::string& row : r.st.msg.mailLog) mailed |= row.find("contest this weekend") != std::string::npos;
+  EXPECT_TRUE(mailed);
+  ReceiveLine(r.st, "N0CLU>W8ABC:To ALL de K1XYZ: contest this weekend\a\a");
+  EXPECT_EQ(r.st.tables.BeaconTextCount, 4);
+
   // An unknown prefix: listed as a spot, no station.
   ReceiveLine(r.st, Spot("W8ABC", "21010.0", "Q9ZZZ", "test"));
   EXPECT_EQ(r.Record("Q9ZZZ"), "");
-  EXPECT_EQ(r.st.tables.BeaconTextCount, 4);
+  EXPECT_EQ(r.st.tables.BeaconTextCount, 5);
 }
 
 TEST(DxCluster, SpotFilterOnlyDecidesWhatIsEchoed) {
