@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "platform/clock.h"
@@ -53,6 +54,17 @@ TEST(AprsIsSpecTest, ReadsTheSettingsAndNeverEchoesThePasscode) {
     EXPECT_EQ(o.filterGiven, c.filterGiven) << c.text;
     EXPECT_EQ(o.filter, c.filter) << c.text;
   }
+  // Nor does a damaged settings file show it.
+  VirtualClock clock;
+  PortBank bank;
+  std::string file = ::testing::TempDir() + "/aprsis_ports.cfg";
+  FILE* f = std::fopen(file.c_str(), "w");
+  std::fputs("CMO1 = aprsis:h:14580@pass=11111\nCOM2 = aprsi:h:14580@pass=22222,tx\n"
+             "COM3 = aprsis:h:14580@tx,pass=33333x\n", f);
+  std::fclose(f);
+  std::string errors = bank.Configure(file, "/", {}, clock);
+  EXPECT_NE(errors, "");
+  for (const char* secret : {"11111", "22222", "33333"}) EXPECT_EQ(errors.find(secret), std::string::npos) << errors;
   EXPECT_EQ(AprsIsLogin("W8XYZ-1", "", ""), "user W8XYZ-1 pass -1 vers vemo 7.2a");
   EXPECT_EQ(AprsIsLogin("W8XYZ", "123", "r/1/2/3"), "user W8XYZ pass 123 vers vemo 7.2a filter r/1/2/3");
 }
