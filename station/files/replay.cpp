@@ -29,6 +29,7 @@ bool Digits(const std::string& s, int from, int to) {
 bool PositionText(const std::string& r, int col, int degreeDigits, const char* hemispheres) {
   int dot = col + degreeDigits + 2;
   if (!Digits(r, col, dot - 1) || text::At(r, dot) != '.' || !Digits(r, dot + 1, dot + 2)) return false;
+  if (text::ValInt(text::Mid(r, col + degreeDigits, 2)) >= 60) return false;
   char h = text::At(r, dot + 3);
   return h != 0 && std::string(hemispheres).find(h) != std::string::npos;
 }

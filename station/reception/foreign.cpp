@@ -457,6 +457,10 @@ std::string ParseArnav(Station& st, std::string& line, int E) {
       if (AllDigits(v)) altitude = "/A=0" + v;
     }
   }
+  // What is left of the burst (fewer than 4 characters) is dropped.
+  PlainWait(st, 0.3f);
+  if (port && port->Waiting() > 0) port->Read(200);
+  st.core.rxAssembly.clear();
   // Without a fix the own station stays where it is (not at 0/0).
   const std::string& own = t.PosList[0];
   if (lat.empty()) lat = text::Mid(own, kColLat, 8);

@@ -144,13 +144,14 @@ TEST(Replay, DamagedHistoryReplaysWhatItCan) {
       std::string(kBinary, sizeof kBinary - 1),                // binary bytes
       "",
       text::RTrim(Rec("W8ABC-9", "4004.00N", "08304.00W")) + std::string(300, 'z'),  // long: cut
+      text::RTrim(Rec("W8ABC-9", "4075.00N", "08304.00W")),   // no such minute
   };
   int skipped = -1;
   std::vector<std::string> got = ReplayRecords(r.st, ReplayKind::kHistory, lines, skipped);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[1].size(), 80u);
   EXPECT_EQ(text::Mid(got[1], kColLat, 8), "4004.00N");
-  EXPECT_EQ(skipped, 3);
+  EXPECT_EQ(skipped, 4);
 }
 
 TEST(Replay, FileRShowsTheTrailWithItsBannerAndCallFilter) {
