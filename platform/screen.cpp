@@ -31,6 +31,8 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
   for (Page& p : pages_) {
     p.pixels.assign(kWidth * kMaxHeight, 0);
     p.cells.assign(kCols * kMaxRows, TextCell{});
+    p.intact.assign(kCols * kMaxRows, 0);
+    p.pending.assign(kCols * kMaxRows, 0);
   }
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   if (!caps_.mode640x350) {
@@ -38,6 +40,33 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
     mode_ = caps_.mode640x200 ? GraphicsMode::k640x200x16 : GraphicsMode::k640x200x2;
     height_ = 200;
   }
+  LayoutChanged();
+}
+
+// The text-cell geometry follows the picture height and the row count.
+void Screen::LayoutChanged() {
+  const int ch = CellHeight();
+  for (int y = 0; y < kMaxHeight; ++y) cellRowOfY_[y] = static_cast<uint8_t>(std::min(y / ch, 255));
+}
+
+void Screen::TouchRect(Page& p, int x1, int y1, int x2, int y2) const {
+  FlushRect(p, x1, y1, x2, y2);
+  const int r2 = std::min<int>(cellRowOfY_[y2], kTextRowsMax - 1);
+  for (int r = cellRowOfY_[y1]; r <= r2; ++r)
+    std::fill(&p.intact[r * kCols + (x1 >> 3)], &p.intact[r * kCols + (x2 >> 3)] + 1, 0);
+}
+
+void Screen::FlushRect(Page& p, int x1, int y1, int x2, int y2) const {
+  if (p.pendingCount == 0) return;
+  const int r2 = std::min<int>(cellRowOfY_[y2], kTextRowsMax - 1);
+  for (int r = cellRowOfY_[y1]; r <= r2; ++r)
+    for (int c = x1 >> 3; c <= (x2 >> 3); ++c)
+      if (p.pending[r * kCols + c]) DrawCell(p, r * kCols + c);
+}
+
+void Screen::FlushAll(Page& p) const {
+  for (int i = 0; p.pendingCount > 0 && i < kCols * kMaxRows; ++i)
+    if (p.pending[i]) DrawCell(p, i);
 }
 
 bool Screen::SetMode(GraphicsMode mode) {
@@ -57,9 +86,13 @@ void Screen::ResetPicture() {
   for (Page& p : pages_) {
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
     std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+    std::fill(p.intact.begin(), p.intact.end(), 0);
+    std::fill(p.pending.begin(), p.pending.end(), 0);
+    p.pendingCount = 0;
   }
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   curRow_ = curCol_ = 1;
+  LayoutChanged();
   ++generation_;
 }
 
@@ -109,6 +142,9 @@ void Screen::Clear() {
   Page& p = pages_[drawPage_];
   std::fill(p.pixels.begin(), p.pixels.end(), 0);
   std::fill(p.cells.begin(), p.cells.end(), TextCell{});
+  std::fill(p.intact.begin(), p.intact.end(), 0);
+  std::fill(p.pending.begin(), p.pending.end(), 0);
+  p.pendingCount = 0;
   curRow_ = curCol_ = 1;
   ++generation_;
 }
@@ -117,23 +153,54 @@ void Screen::Clear() {
 
 void Screen::PSet(int x, int y, int colour) {
   if (x < 0 || x >= kWidth || y < 0 || y >= height_) return;
-  if (mode_ == GraphicsMode::k640x200x2) colour = colour != 0 ? 1 : 0;
-  pages_[drawPage_].pixels[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
+  Page& p = pages_[drawPage_];
+  Touch(p, x, y);
+  p.pixels[y * kWidth + x] = Ink(colour);
   ++generation_;
 }
 
 int Screen::Point(int x, int y) const {
   if (x < 0 || x >= kWidth || y < 0 || y >= height_) return -1;
-  return pages_[drawPage_].pixels[y * kWidth + x];
+  Page& p = pages_[drawPage_];
+  if (p.pendingCount) FlushRect(p, x, y, x, y);
+  return p.pixels[y * kWidth + x];
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
+  Page& page = pages_[drawPage_];
+  const uint8_t ink = Ink(colour);
+  if (!referenceDrawing && pattern == 0xFFFF && y1 == y2) {
+    // A solid horizontal line: one span, clipped.
+    if (y1 < 0 || y1 >= height_) return;
+    int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), kWidth - 1);
+    if (a > b) return;
+    TouchRect(page, a, y1, b, y1);
+    std::fill(&page.pixels[y1 * kWidth + a], &page.pixels[y1 * kWidth + b] + 1, ink);
+    ++generation_;
+    return;
+  }
+  if (!referenceDrawing && pattern == 0xFFFF && x1 == x2) {
+    if (x1 < 0 || x1 >= kWidth) return;
+    int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), height_ - 1);
+    if (a > b) return;
+    TouchRect(page, x1, a, x1, b);
+    for (int y = a; y <= b; ++y) page.pixels[y * kWidth + x1] = ink;
+    ++generation_;
+    return;
+  }
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   uint16_t bit = 0x8000;
   for (;;) {
-    if (pattern & bit) PSet(x1, y1, colour);
+    if (pattern & bit) {
+      if (referenceDrawing) {
+        PSet(x1, y1, colour);
+      } else if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < height_) {
+        Touch(page, x1, y1);
+        page.pixels[y1 * kWidth + x1] = ink;
+      }
+    }
     bit = bit == 1 ? 0x8000 : bit >> 1;
     if (x1 == x2 && y1 == y2) break;
     int e2 = 2 * err;
@@ -163,8 +230,13 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, height_ - 1);
+  if (x1 > x2 || y1 > y2) {
+    ++generation_;
+    return;
+  }
   if (mode_ == GraphicsMode::k640x200x2) colour = colour != 0 ? 1 : 0;
   auto& px = pages_[drawPage_].pixels;
+  TouchRect(pages_[drawPage_], x1, y1, x2, y2);
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) px[y * kWidth + x] = static_cast<uint8_t>(colour & 15);
   ++generation_;
@@ -266,6 +338,7 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
   }
   fillColour &= 15;
   borderColour &= 15;
+  FlushAll(pages_[drawPage_]);
   auto& px = pages_[drawPage_].pixels;
   if (px[y * kWidth + x] == borderColour) return;
   // Scan-line fill over every pixel reachable without crossing the border
@@ -289,6 +362,7 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
       seen[k] = 1;
       px[k] = static_cast<uint8_t>(fillColour);
     }
+    TouchRect(pages_[drawPage_], l, sy, r, sy);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= height_) continue;
       bool run = false;
@@ -305,6 +379,11 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
 Image Screen::Get(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
+  {
+    const int xa = std::max(x1, 0), xb = std::min(x2, kWidth - 1);
+    const int ya = std::max(y1, 0), yb = std::min(y2, height_ - 1);
+    if (xa <= xb && ya <= yb) FlushRect(pages_[drawPage_], xa, ya, xb, yb);
+  }
   Image img;
   img.width = x2 - x1 + 1;
   img.height = y2 - y1 + 1;
@@ -320,6 +399,11 @@ Image Screen::Get(int x1, int y1, int x2, int y2) const {
 void Screen::PutXor(int x, int y, const Image& image) {
   auto& px = pages_[drawPage_].pixels;
   uint8_t mask = mode_ == GraphicsMode::k640x200x2 ? 1 : 15;
+  {
+    const int xa = std::max(x, 0), xb = std::min(x + image.width - 1, kWidth - 1);
+    const int ya = std::max(y, 0), yb = std::min(y + image.height - 1, height_ - 1);
+    if (xa <= xb && ya <= yb) TouchRect(pages_[drawPage_], xa, ya, xb, yb);
+  }
   for (int j = 0; j < image.height; ++j) {
     int yy = y + j;
     if (yy < 0 || yy >= height_) continue;
@@ -364,29 +448,48 @@ constexpr std::array<uint64_t, 256> kGlyphRowMask = MakeGlyphRowMasks();
 
 }  // namespace
 
+void Screen::DrawCell(Page& p, int index) const {
+  const int ch = CellHeight();
+  const PcFont* font = ch == 14 ? PcFont14() : PcFont8();
+  const bool mono = mode_ == GraphicsMode::k640x200x2;
+  const TextCell& cell = p.cells[index];
+  const uint8_t fg = mono ? (cell.fg != 0) : cell.fg, bg = mono ? (cell.bg != 0) : cell.bg;
+  const uint64_t fgBytes = 0x0101010101010101ULL * fg, bgBytes = 0x0101010101010101ULL * bg;
+  const int x0 = (index % kCols) * 8, y0 = (index / kCols) * ch;
+  const uint8_t* glyph = font ? font->Glyph(static_cast<unsigned char>(cell.ch)) : nullptr;
+  // Eight pixels of a glyph row at a time: the row's bits select, byte by
+  // byte, between the foreground and the background colour.
+  for (int r = 0; r < ch && y0 + r < height_; ++r) {
+    const uint64_t mask = kGlyphRowMask[glyph ? glyph[r] : 0];
+    const uint64_t eight = (mask & fgBytes) | (~mask & bgBytes);
+    std::memcpy(&p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0], &eight, 8);
+  }
+  if (p.pending[index]) {
+    p.pending[index] = 0;
+    --p.pendingCount;
+  }
+  p.intact[index] = 1;
+}
+
 void Screen::Print(const std::string& text) {
   Page& p = pages_[drawPage_];
-  const PcFont* font = CellHeight() == 14 ? PcFont14() : PcFont8();
-  int ch = CellHeight();
-  bool mono = mode_ == GraphicsMode::k640x200x2;
-  uint8_t fg = mono ? (fg_ != 0) : fg_, bg = mono ? (bg_ != 0) : bg_;
-  const uint64_t fgBytes = 0x0101010101010101ULL * fg, bgBytes = 0x0101010101010101ULL * bg;
   for (char c : text) {
     if (curCol_ > kCols) break;
-    TextCell& cell = p.cells[(curRow_ - 1) * kCols + (curCol_ - 1)];
+    const int index = (curRow_ - 1) * kCols + (curCol_ - 1);
+    TextCell& cell = p.cells[index];
+    ++curCol_;
+    const bool same = cell.ch == c && cell.fg == fg_ && cell.bg == bg_;
+    if (!referenceDrawing && same && (p.intact[index] || p.pending[index])) continue;
     cell.ch = c;
     cell.fg = fg_;
     cell.bg = bg_;
-    int x0 = (curCol_ - 1) * 8, y0 = (curRow_ - 1) * ch;
-    const uint8_t* glyph = font ? font->Glyph(static_cast<unsigned char>(c)) : nullptr;
-    // Eight pixels of a glyph row at a time: the row's bits select, byte by
-    // byte, between the foreground and the background colour.
-    for (int r = 0; r < ch && y0 + r < height_; ++r) {
-      const uint64_t mask = kGlyphRowMask[glyph ? glyph[r] : 0];
-      const uint64_t eight = (mask & fgBytes) | (~mask & bgBytes);
-      std::memcpy(&p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0], &eight, 8);
+    p.intact[index] = 0;
+    if (referenceDrawing) {
+      DrawCell(p, index);
+    } else if (!p.pending[index]) {
+      p.pending[index] = 1;
+      ++p.pendingCount;
     }
-    ++curCol_;
   }
   ++generation_;
 }
@@ -420,6 +523,7 @@ std::vector<uint8_t> Screen::VisibleRgb() const {
   std::array<std::array<uint8_t, 3>, 16> rgb;
   for (int i = 0; i < 16; ++i) rgb[i] = PaletteRgb(i);
   if (mode_ == GraphicsMode::k640x200x2) rgb[1] = PaletteRgb(15);
+  FlushAll(pages_[visiblePage_]);
   const auto& px = pages_[visiblePage_].pixels;
   std::vector<uint8_t> out(static_cast<size_t>(kWidth) * height_ * 3);
   for (size_t i = 0; i < static_cast<size_t>(kWidth) * height_; ++i) {

@@ -96,18 +96,51 @@ class Screen {
   // RGB of palette number `index` as the palette registers now map it.
   std::array<uint8_t, 3> PaletteRgb(int index) const;
 
+  // For tests: draw every primitive pixel by pixel and every printed cell
+  // afresh, the plain way the fast paths must match exactly.
+  bool referenceDrawing = false;
+
  private:
   void ResetPicture();
+  void LayoutChanged();
   struct Page {
     std::vector<uint8_t> pixels;       // 640 x 350 palette indexes
     std::vector<TextCell> cells;       // 80 x 43
+    // Per text cell: its pixels are exactly its printed glyph, so printing
+    // the same character in the same colours again changes nothing.
+    std::vector<uint8_t> intact;
+    // Per text cell: printed, its pixels not drawn yet. They are drawn when
+    // anything reads or draws over them, so a row printed several times
+    // between looks at its pixels is drawn once.
+    std::vector<uint8_t> pending;
+    int pendingCount = 0;
   };
+  // Before graphics draw over the pixel: its cell's text goes down first,
+  // and the cell no longer holds just its glyph.
+  void Touch(Page& p, int x, int y) const {
+    const int row = cellRowOfY_[y];
+    if (row >= kTextRowsMax) return;
+    const int index = row * 80 + (x >> 3);
+    if (p.pendingCount && p.pending[index]) DrawCell(p, index);
+    p.intact[index] = 0;
+  }
+  void TouchRect(Page& p, int x1, int y1, int x2, int y2) const;
+  // Draws the pending text cells within the rectangle (all of them).
+  void FlushRect(Page& p, int x1, int y1, int x2, int y2) const;
+  void FlushAll(Page& p) const;
+  void DrawCell(Page& p, int index) const;
+  uint8_t Ink(int colour) const {
+    if (mode_ == GraphicsMode::k640x200x2) return colour != 0 ? 1 : 0;
+    return static_cast<uint8_t>(colour & 15);
+  }
+  static constexpr int kTextRowsMax = 43;
+  std::array<uint8_t, 350> cellRowOfY_{};  // text row (0-based) of each pixel row
   AdapterCaps caps_;
   GraphicsMode mode_ = GraphicsMode::k640x350x16;
   int height_ = 350;
   int rows_ = 25;
   int drawPage_ = 0, visiblePage_ = 0;
-  std::array<Page, 2> pages_;
+  mutable std::array<Page, 2> pages_;  // mutable: reading pixels draws pending text first
   std::array<uint8_t, 16> palette_;   // register -> colour value 0..63
   int curRow_ = 1, curCol_ = 1;
   uint8_t fg_ = 7, bg_ = 0;
