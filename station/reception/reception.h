@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "station/reception/foreign.h"
+
 struct Station;
 
 constexpr int kMaxLineLength = 512;          // longer received lines are only labelled "Long"
@@ -40,6 +42,8 @@ struct ReceptionState {
   int hfGateFilter = 0;         // drop lines gated to HF
   int posFilter = 0;            // fine (30 ft) position filter
   int otherBcnsFilter = 0;      // accept every destination
+
+  ForeignState foreign;         // DX-cluster prefix table, user-location answer
 };
 
 // The receive loop: drains the TNC port line by line.
