@@ -124,7 +124,9 @@ class SdlWindow : public Window {
     SDL_SetWindowMinimumSize(window_, 320, 240);
     // The window's pixels stay the host's own (shared memory with X): a
     // renderer behind them would bring an OpenGL stack and its threads.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Drivers without pixels of their own keep SDL's renderer-backed ones.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(window_)) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
