@@ -379,6 +379,9 @@ TEST(EditorSafety, QuitAsksAboutUnsavedChanges) {
       {"Q{Enter}{Enter}{Enter}", true, true},     // save under its name, then quit
       {"QN{Enter}", false, false},                // not quitting after all
       {"Q{Enter}{Enter}{Esc}", false, false},     // save abandoned: stays open
+      {"{Ctrl-L}N{Enter}Q{Enter}", false, true},   // another map: changes let go
+      {"{Ctrl-L}{Enter}{Enter}Q{Enter}", true, true},  // ... or saved first
+      {"{Ctrl-L}{Esc}", false, false},            // the question cancelled: the map stays
   };
   for (auto& c : cases) {
     EditorRig r;
