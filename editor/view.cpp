@@ -440,7 +440,9 @@ void MoveCursorToEntry(Editor& ed, int i) {
 
 void Redraw(Editor& ed) {
   EditorView& v = ed.view;
-  if (v.suppressDrawing) return;
+  // Once the run has ended (keys used up, window closed) the screen stays as
+  // it was, so a snapshot shows where the run stopped.
+  if (v.suppressDrawing || ed.ended) return;
   LimitRange(ed);
   pf::Screen& s = ed.pf.screen;
   s.Clear();

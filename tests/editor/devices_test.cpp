@@ -114,6 +114,28 @@ TEST(EditorDigitizer, SetUpAndTracingThroughTheStandIn) {
   EXPECT_NEAR(r.ed.view.cursorLat, 39.0 + (3200 - 1000) * (0.5 / 3000), 1e-3);
 }
 
+TEST(EditorDigitizer, SetUpPagesWhereTheKeysStop) {
+  // A run that stops inside a dialogue leaves its page on the screen.
+  struct {
+    const char* keys;
+    const char* shows;
+  } cases[] = {
+      {"{Alt-O}D{Enter}", "Is DIGITIZER connected to COM1 or COM2 (1)? "},
+      {"{Alt-O}D{Enter}1{Enter}8{Enter}{Enter}", "     Enter lat  (deg,min)? "},
+      {"{Alt-O}D{Enter}1{Enter}8{Enter}{Enter}39, 30{Enter}77, 0{Enter}", "NOW Establish the lower right reference point:"},
+      {"{Alt-O}P{Enter}1{Enter}", "POOR-MANS-MOUSE-MODE  (Digitizer)"},
+      {"{Alt-O}", "Select (D)igitizer or (P)oor-Man's-Mouse-Mode? "},
+  };
+  for (auto& c : cases) {
+    DeviceRig r;
+    r.Play(1, "DIG.TXT", "4000,4000,AP0\n1000,1000,AP0\n", 1.0);
+    r.tp.Keys(c.keys);
+    CommandLoop(r.ed);
+    EXPECT_TRUE(r.tp.ScreenShows(c.shows)) << c.keys << "\n" << r.tp.ScreenText();
+    EXPECT_FALSE(r.ed.dev.digitizerSetUp) << c.keys;
+  }
+}
+
 TEST(EditorDigitizer, HotKeysAndMoveOnlyClick) {
   DeviceRig r;
   r.Play(2, "DIG.TXT", "4000,4000,AP0\n1000,1000,AP0\n1200,3400,AP0\n1300,3300,AP0\n1400,3200,AP0\n",
