@@ -433,8 +433,8 @@ void DigitizerFeature(Editor& ed, bool prompted, const std::string& fixedName, i
   // or the device fell silent) the cursor stands for it, so no feature is
   // left without its first point.
   std::string line;
-  double x, y;
-  int button;
+  double x = 0, y = 0;
+  int button = 0;
   if (WaitDeviceLine(ed, line) && ParseDigitizerLine(line, x, y, button)) {
     ed.pf.speaker.Tone(150, 3);
     DigitizerToCursor(ed, x, y);
@@ -462,8 +462,8 @@ std::string PollDevices(Editor& ed) {
     std::string line;
     if (!TakeLine(ed, port, line)) return {};
     ed.pf.speaker.Tone(150, 3);
-    double x, y;
-    int button;
+    double x = 0, y = 0;
+    int button = 0;
     if (!ParseDigitizerLine(line, x, y, button)) return {};
     DigitizerToCursor(ed, x, y);
     if (port->Waiting() > 0) port->Read();  // what else waits is dropped
@@ -488,7 +488,7 @@ std::string PollDevices(Editor& ed) {
       if (b >= 192) packet.assign(1, static_cast<char>(b));
       else if (!packet.empty()) packet += static_cast<char>(b);
       if (packet.size() < 3) continue;
-      int buttons, dx, dy;
+      int buttons = 0, dx = 0, dy = 0;
       DecodeMousePacket(static_cast<unsigned char>(packet[0]), static_cast<unsigned char>(packet[1]),
                         static_cast<unsigned char>(packet[2]), buttons, dx, dy);
       packet.clear();
