@@ -5,7 +5,10 @@
 #include "platform/tnc_aprsis.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -57,7 +60,7 @@ TEST(AprsIsSpecTest, ReadsTheSettingsAndNeverEchoesThePasscode) {
   // Nor does a damaged settings file show it.
   VirtualClock clock;
   PortBank bank;
-  std::string file = ::testing::TempDir() + "/aprsis_ports.cfg";
+  std::string file = ::testing::TempDir() + "/aprsis_ports." + std::to_string(::getpid()) + ".cfg";
   FILE* f = std::fopen(file.c_str(), "w");
   std::fputs("CMO1 = aprsis:h:14580@pass=11111\nCOM2 = aprsi:h:14580@pass=22222,tx\n"
              "COM3 = aprsis:h:14580@tx,pass=33333x\n", f);
@@ -84,16 +87,20 @@ TEST(AprsIsSpecTest, RangeFilterFromTheOwnPosition) {
   for (const auto& [info, filter] : cases) EXPECT_EQ(AprsIsRangeFilter(info), filter) << info;
 }
 
-// Calls the port and waits on its descriptor (never longer than 10 ms a
-// round, at most `rounds` rounds) until `done` holds.
-bool Until(SerialPort& port, const std::function<bool()>& done, int rounds = 300) {
-  for (int i = 0; i < rounds; ++i) {
+// Calls the port and waits on its descriptor until `done` holds, for at
+// most `seconds` of real time: the test server answers from its own thread.
+// Data the port leaves unread keeps its descriptor readable, so a round that
+// did not wait also yields a millisecond to the server.
+bool Until(SerialPort& port, const std::function<bool()>& done, double seconds = 5) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
     port.Waiting();
     if (done()) return true;
     pollfd p{port.WaitFd(), POLLIN, 0};
-    ::poll(&p, 1, 10);
+    if (::poll(&p, 1, 10) != 0) ::usleep(1000);
   }
-  return false;
+  port.Waiting();
+  return done();
 }
 
 std::unique_ptr<AprsIsPort> Connect(VirtualClock& clock, const AprsIsTestServer& server, const std::string& opts) {
