@@ -88,6 +88,34 @@ void BM_ReceiveLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveLine)->ArgName("echo")->Arg(1)->Arg(0);
 
+// Today's report layouts (Mic-E, base-91, objects, items, third-party), one
+// line of each from the fuzz seeds, in turn.
+void BM_ReceiveCurrentLayouts(benchmark::State& state) {
+  static const std::vector<std::string> lines = [] {
+    std::ifstream in(std::string(VEMO_SOURCE_DIR) + "/fuzz/reception_seeds.txt", std::ios::binary);
+    std::vector<std::string> v;
+    for (std::string l; std::getline(in, l);)
+      if (!l.empty()) v.push_back(l);
+    return v;
+  }();
+  if (lines.empty()) {
+    state.SkipWithError("no seed lines");
+    return;
+  }
+  BenchPlatform host;
+  auto st = std::make_unique<Station>(host.view);
+  OwnStation(*st);
+  st->tables.HookedIndex = 0;
+  size_t i = 0;
+  for (auto _ : state) {
+    ReceiveLine(*st, lines[i]);
+    if (++i == lines.size()) i = 0;
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReceiveCurrentLayouts);
+
 void BM_ReceivePackets(benchmark::State& state) {
   static const std::vector<std::string> lines = DemoLines();
   std::string all;

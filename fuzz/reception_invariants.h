@@ -3,7 +3,9 @@
 // or -1. Returns an empty text when all hold, else what broke.
 #pragma once
 
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "station/station.h"
 
@@ -33,5 +35,14 @@ inline std::string CheckReceptionInvariants(const Station& st) {
   if (!index(t.AlarmIndex, t.StationCount)) return "AlarmIndex";
   if (!index(st.core.deferred.target, t.StationCount)) return "deferred update slot";
   if (t.KindLabel.empty()) return "KindLabel";
+  // A key names one station: one position-list slot, one LATEST entry.
+  std::set<std::string_view> keys;
+  for (int i = 0; i <= t.StationCount; ++i)
+    if (!keys.insert(std::string_view(t.PosList[i]).substr(0, 10)).second)
+      return "key twice in the position list at " + std::to_string(i);
+  keys.clear();
+  for (int i = 1; i <= t.LatestCount; ++i)
+    if (!keys.insert(std::string_view(t.LatestList[i]).substr(0, 10)).second)
+      return "key twice in the LATEST list at " + std::to_string(i);
   return {};
 }

@@ -33,6 +33,8 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
     p.cells.assign(kCols * kMaxRows, TextCell{});
     p.intact.assign(kCols * kMaxRows, 0);
     p.pending.assign(kCols * kMaxRows, 0);
+    p.overlays.assign(kCols * kMaxRows, {});
+    p.overlayCount.assign(kCols * kMaxRows, 0);
   }
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   if (!caps_.mode640x350) {
@@ -64,6 +66,35 @@ void Screen::FlushRect(Page& p, int x1, int y1, int x2, int y2) const {
       if (p.pending[r * kCols + c]) DrawCell(p, r * kCols + c);
 }
 
+void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
+  const int ch = CellHeight();
+  int y = y1;
+  while (y <= y2) {
+    const int row = cellRowOfY_[y];
+    // The pixel rows of this text row within the rectangle (the rows below
+    // the text grid, if any, go one by one).
+    const int yEnd = row < kTextRowsMax ? std::min(y2, row * ch + ch - 1) : y;
+    for (int c = x1 >> 3; c <= (x2 >> 3); ++c) {
+      const int xa = std::max(x1, c * 8), xb = std::min(x2, c * 8 + 7);
+      if (row < kTextRowsMax) {
+        const int index = row * kCols + c;
+        if (p.pending[index] && p.overlayCount[index] < Page::kMaxOverlays) {
+          p.overlays[index][p.overlayCount[index]++] = {
+              static_cast<uint8_t>(xa - c * 8), static_cast<uint8_t>(xb - c * 8),
+              static_cast<uint8_t>(y - row * ch), static_cast<uint8_t>(yEnd - row * ch), ink};
+          continue;
+        }
+        if (p.pending[index]) DrawCell(p, index);
+        p.intact[index] = 0;
+      }
+      for (int yy = y; yy <= yEnd; ++yy)
+        std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + xa],
+                  &p.pixels[static_cast<size_t>(yy) * kWidth + xb] + 1, ink);
+    }
+    y = yEnd + 1;
+  }
+}
+
 void Screen::FlushAll(Page& p) const {
   for (int i = 0; p.pendingCount > 0 && i < kCols * kMaxRows; ++i)
     if (p.pending[i]) DrawCell(p, i);
@@ -88,6 +119,7 @@ void Screen::ResetPicture() {
     std::fill(p.cells.begin(), p.cells.end(), TextCell{});
     std::fill(p.intact.begin(), p.intact.end(), 0);
     std::fill(p.pending.begin(), p.pending.end(), 0);
+    std::fill(p.overlayCount.begin(), p.overlayCount.end(), 0);
     p.pendingCount = 0;
   }
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
@@ -144,6 +176,7 @@ void Screen::Clear() {
   std::fill(p.cells.begin(), p.cells.end(), TextCell{});
   std::fill(p.intact.begin(), p.intact.end(), 0);
   std::fill(p.pending.begin(), p.pending.end(), 0);
+  std::fill(p.overlayCount.begin(), p.overlayCount.end(), 0);
   p.pendingCount = 0;
   curRow_ = curCol_ = 1;
   ++generation_;
@@ -174,8 +207,7 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
     if (y1 < 0 || y1 >= height_) return;
     int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), kWidth - 1);
     if (a > b) return;
-    TouchRect(page, a, y1, b, y1);
-    std::fill(&page.pixels[y1 * kWidth + a], &page.pixels[y1 * kWidth + b] + 1, ink);
+    SolidRect(page, a, y1, b, y1, ink);
     ++generation_;
     return;
   }
@@ -183,8 +215,7 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
     if (x1 < 0 || x1 >= kWidth) return;
     int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), height_ - 1);
     if (a > b) return;
-    TouchRect(page, x1, a, x1, b);
-    for (int y = a; y <= b; ++y) page.pixels[y * kWidth + x1] = ink;
+    SolidRect(page, x1, a, x1, b, ink);
     ++generation_;
     return;
   }
@@ -231,6 +262,11 @@ void Screen::FillBox(int x1, int y1, int x2, int y2, int colour) {
   x2 = std::min(x2, kWidth - 1);
   y2 = std::min(y2, height_ - 1);
   if (x1 > x2 || y1 > y2) {
+    ++generation_;
+    return;
+  }
+  if (!referenceDrawing) {
+    SolidRect(pages_[drawPage_], x1, y1, x2, y2, Ink(colour));
     ++generation_;
     return;
   }
@@ -464,11 +500,20 @@ void Screen::DrawCell(Page& p, int index) const {
     const uint64_t eight = (mask & fgBytes) | (~mask & bgBytes);
     std::memcpy(&p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0], &eight, 8);
   }
+  // Graphics over the text: the cell no longer holds just its glyph.
+  const bool bare = p.overlayCount[index] == 0;
+  for (int k = 0; k < p.overlayCount[index]; ++k) {
+    const Page::Overlay& o = p.overlays[index][k];
+    for (int yy = y0 + o.y0; yy <= y0 + o.y1 && yy < height_; ++yy)
+      std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + x0 + o.x0],
+                &p.pixels[static_cast<size_t>(yy) * kWidth + x0 + o.x1] + 1, o.ink);
+  }
+  p.overlayCount[index] = 0;
   if (p.pending[index]) {
     p.pending[index] = 0;
     --p.pendingCount;
   }
-  p.intact[index] = 1;
+  p.intact[index] = bare;
 }
 
 void Screen::Print(const std::string& text) {
@@ -479,11 +524,14 @@ void Screen::Print(const std::string& text) {
     TextCell& cell = p.cells[index];
     ++curCol_;
     const bool same = cell.ch == c && cell.fg == fg_ && cell.bg == bg_;
-    if (!referenceDrawing && same && (p.intact[index] || p.pending[index])) continue;
+    if (!referenceDrawing && same &&
+        (p.intact[index] || (p.pending[index] && p.overlayCount[index] == 0)))
+      continue;
     cell.ch = c;
     cell.fg = fg_;
     cell.bg = bg_;
     p.intact[index] = 0;
+    p.overlayCount[index] = 0;  // the new text covers the whole cell
     if (referenceDrawing) {
       DrawCell(p, index);
     } else if (!p.pending[index]) {

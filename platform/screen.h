@@ -114,7 +114,18 @@ class Screen {
     // between looks at its pixels is drawn once.
     std::vector<uint8_t> pending;
     int pendingCount = 0;
+    // Solid rectangles drawn over a pending cell after its text, in order,
+    // applied when the cell is drawn (cell-relative pixels).
+    struct Overlay {
+      uint8_t x0, x1, y0, y1, ink;
+    };
+    static constexpr int kMaxOverlays = 4;
+    std::vector<std::array<Overlay, kMaxOverlays>> overlays;
+    std::vector<uint8_t> overlayCount;
   };
+  // A solid rectangle of pixels (on the picture, in order): cells whose text
+  // is still pending take it as an overlay instead of being drawn now.
+  void SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink);
   // Before graphics draw over the pixel: its cell's text goes down first,
   // and the cell no longer holds just its glyph.
   void Touch(Page& p, int x, int y) const {

@@ -8,6 +8,7 @@
 #include "platform/device_sim.h"
 #include "platform/serial_gpsd.h"
 #include "platform/serial_host.h"
+#include "platform/tnc_aprsis.h"
 #include "platform/tnc_kiss.h"
 #include "platform/tnc_sim.h"
 
@@ -38,6 +39,20 @@ int ComNumber(const std::string& name) {
   return d >= 1 && d <= kPortCount ? d : 0;
 }
 
+// A settings line as an error may show it: an APRS-IS passcode ("pass=")
+// becomes "pass=*".
+std::string Masked(const std::string& line) {
+  std::string out = line;
+  std::string lower = Lower(out);
+  for (std::size_t p = lower.find("pass="); p != std::string::npos; p = lower.find("pass=", p + 1)) {
+    std::size_t end = out.find_first_of(", \t", p + 5);
+    if (end == std::string::npos) end = out.size();
+    out.replace(p + 5, end - p - 5, "*");
+    lower = Lower(out);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::string& homeDir, Clock& clock,
@@ -49,12 +64,17 @@ std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::stri
     std::string line = Trim(s.substr(5));
     std::string l = Lower(line);
     if (l.compare(0, 4, "sim:") == 0 || l.compare(0, 5, "kiss:") == 0) {
-      error = "kiss: needs a device or tcp:HOST:PORT, got \"" + line + "\"";
+      error = "kiss: needs a device or tcp:HOST:PORT, got \"" + Masked(line) + "\"";
       return nullptr;
     }
     std::unique_ptr<SerialPort> inner = MakePort(line, homeDir, clock, error);
     if (!inner) return nullptr;
     return std::make_unique<KissTncPort>(std::move(inner), clock);
+  }
+  if (lower.compare(0, 7, "aprsis:") == 0) {
+    AprsIsOptions options;
+    if (!ParseAprsIsSpec(s.substr(7), options, error)) return nullptr;
+    return std::make_unique<AprsIsPort>(MakeTcpPort(options.host, options.port, clock), options, clock);
   }
   if (lower.compare(0, 4, "sim:") == 0) {
     return SimTncPort::Make(s.substr(4), homeDir, clock, error);
@@ -78,13 +98,13 @@ std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::stri
                    port.find_first_not_of("0123456789") == std::string::npos && std::stoi(port) > 0 &&
                    std::stoi(port) < 65536;
     if (host.empty() || !numeric) {
-      error = "expected tcp:HOST:PORT, got \"" + s + "\"";
+      error = "expected tcp:HOST:PORT, got \"" + Masked(s) + "\"";
       return nullptr;
     }
     return MakeTcpPort(host, port, clock);
   }
   if (!s.empty() && s[0] == '/') return MakeDevicePort(s, clock);
-  error = "unknown port setting \"" + s + "\"";
+  error = "unknown port setting \"" + Masked(s) + "\"";
   return nullptr;
 }
 
@@ -104,8 +124,8 @@ std::string PortBank::Configure(const std::string& settingsFile, const std::stri
     std::size_t eq = t.find('=');
     int n = eq == std::string::npos ? 0 : ComNumber(t.substr(0, eq));
     if (n == 0) {
-      addError(settingsFile + " line " + std::to_string(number) + ": expected COM1 to COM4 = setting: \"" + t +
-               "\"");
+      addError(settingsFile + " line " + std::to_string(number) + ": expected COM1 to COM4 = setting: \"" +
+               Masked(t) + "\"");
       continue;
     }
     std::string value = t.substr(eq + 1);

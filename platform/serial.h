@@ -15,6 +15,8 @@
 //                                     "gpsd:" alone is localhost:2947
 //   COM2 = wx:SYSTEM/WXDEMO.DAT       a weather-instrument or DF-unit stand-in
 //   COM2 = df:SYSTEM/DFDEMO.DAT@fast  playing a file (see device_sim.h)
+//   COM3 = aprsis:HOST:PORT           an APRS-IS server, shown to the station as a
+//                                     TAPR-style TNC (options: platform/tnc_aprsis.h)
 //   COM4 = none                       absent
 // COM names are taken in any case, blanks around "=" are optional. Blank lines
 // and lines starting with "#" are ignored, as is the rest of a line from a "#"
@@ -62,6 +64,9 @@ class SerialPort {
   virtual int Reconnects() const { return 0; }
   // The TNC stand-in has played all of its capture and the station has read it.
   virtual bool Drained() const { return false; }
+  // A remark of the far end for the status row (an APRS-IS server's login
+  // answer), empty when there is none new; taking it clears it.
+  virtual std::string TakeRemark() { return {}; }
   // Written characters reach the device now (false while a connection is
   // still being made or the port is lost and retrying).
   virtual bool LinkUp() { return IsOpen(); }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -111,30 +112,52 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
 double Val(std::string_view s) {
   size_t i = 0, n = s.size();
   while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
-  std::string num;
-  if (i < n && (s[i] == '+' || s[i] == '-')) num += s[i++];
+  const size_t begin = i;  // the sign or the first digit
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   bool digits = false, point = false;
+  uint64_t mantissa = 0;
+  int count = 0, fraction = 0;  // digits read, and those after the point
   while (i < n) {
     char c = s[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
+    if (c >= '0' && c <= '9') {
       digits = true;
+      if (count < 19) mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++count;
+      if (point) ++fraction;
     } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
-    num += c;
     ++i;
   }
   if (!digits) return 0.0;
+  const size_t end = i;
   // An exponent counts only when digits follow it ("5E" reads as 5).
+  size_t expSign = 0, expDigits = 0, expEnd = 0;
   if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     size_t j = i + 1;
-    std::string exp = "e";
-    if (j < n && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+    if (j < n && (s[j] == '+' || s[j] == '-')) expSign = j++;
     size_t k = j;
-    while (k < n && std::isdigit(static_cast<unsigned char>(s[k])) && k - j < 4) exp += s[k++];
-    if (k > j) num += exp;
+    while (k < n && s[k] >= '0' && s[k] <= '9' && k - j < 4) ++k;
+    if (k > j) {
+      expDigits = j;
+      expEnd = k;
+    }
+  }
+  if (expEnd == 0 && count <= 15) {
+    // Both numbers exact, so the one division rounds as reading the text does.
+    static constexpr double kPow10[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(mantissa) / kPow10[fraction];
+    return negative ? -v : v;
+  }
+  std::string num(s.substr(begin, end - begin));
+  if (expEnd != 0) {
+    num += 'e';
+    if (expSign) num += s[expSign];
+    num.append(s.substr(expDigits, expEnd - expDigits));
   }
   double v = std::strtod(num.c_str(), nullptr);
   return std::isfinite(v) ? v : 0.0;
@@ -150,6 +173,8 @@ int ValInt(std::string_view s) {
 std::string Num(double v) {
   if (!std::isfinite(v)) return "0";
   if (v == 0) return "0";
+  // Whole numbers below 10^7 print as their digits.
+  if (std::fabs(v) < 1e7 && v == std::trunc(v)) return std::to_string(static_cast<long long>(v));
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.7G", v);
   std::string r = buf;

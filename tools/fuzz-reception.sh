@@ -36,6 +36,12 @@ if [ -z "$(ls -A "$corpus")" ]; then
     printf '\000\000%s\n' "$l" >"$corpus/msg$n"
     printf '\120\000%s\n' "$l" >"$corpus/msgtlm$n"
   done <"$top/fuzz/message_seeds.txt"
+  # One seed per report layout of today's traffic (fuzz/reception_seeds.txt).
+  n=0
+  while IFS= read -r l; do
+    n=$((n + 1))
+    printf '\000\000%s\n' "$l" >"$corpus/layout$n"
+  done <"$top/fuzz/reception_seeds.txt"
 fi
 
 cd "$build"

@@ -156,6 +156,9 @@ void ShowPortProblems(Station& st) {
     StatusBox(st, problem, problem.empty() ? 14 : 12);
     st.core.portProblem = problem;
   }
+  // A network TNC's remark (an APRS-IS login answer) while nothing is wrong.
+  std::string remark = TncPort(st) ? TncPort(st)->TakeRemark() : "";
+  if (problem.empty() && !remark.empty()) StatusBox(st, remark, 11);
   TncArrived(st);
   // A TNC that came back (USB plugged in again, connection restored) may have
   // been powered off meanwhile: put it back into the state the station needs.

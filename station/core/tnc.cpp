@@ -230,7 +230,9 @@ void ReadTncLine(Station& st, float timeout) {
     }
     pf::SerialPort* p = TncPort(st);
     if (p && p->Waiting() > 0) {
+      size_t had = buf.size();
       buf += p->Read();
+      CapReceivedLines(buf, had);
       continue;
     }
     // Nothing yet: sleep until more arrives or the time-out is near.

@@ -23,6 +23,7 @@ struct FilesState {
   bool saveRequested = false;     // a named backup asked for one track-history and one beacon-log save
   bool beaconLogRequested = false;  // the beacon-text list is about to scroll; log it
   std::string lastLoggedBeacon;   // the beacon text second to last at the last log write
+  bool beaconRequestServed = false;  // the scroll's request was handled as it came
 };
 
 // Backup file names. A name without a drive letter (second character ":"),
@@ -66,9 +67,15 @@ void RestoreFadeAfterReload(Station& st);
 // past `lastRow`; returns the row after the listing.
 int PrintDirectory(Station& st, const std::string& pattern, int row, int lastRow);
 
-// Track history and beacon log (not built yet; do nothing).
-void SaveTrackHistory(Station& st);   // TKddhhmm.HST in HSTS, then re-seed the track memory
-void SaveBeaconLog(Station& st);      // BLddhhmm.LOG in LOGS
-// Replay (not built yet; do nothing).
-void ReplayFile(Station& st);        // FILE R: replay a track history
-void AutoTrackReplay(Station& st);   // OPERATIONS R: auto-track and track replay
+// Track history and beacon log. Written only with logging on or when a
+// backup save asked (saveRequested, cleared by the beacon log).
+// TKddhhmm.HST in HSTS, then the track memory starts again from the present
+// positions (kept as it was when the disk refused the file).
+void SaveTrackHistory(Station& st);
+// BLddhhmm.LOG (DXddhhmm.LOG in DX-cluster mode) in LOGS. Called with
+// beaconLogRequested (the list is about to scroll) it writes only when texts
+// not logged yet would be lost.
+void SaveBeaconLog(Station& st);
+// Replay.
+void ReplayFile(Station& st);        // FILE R: a track history, a backup (.BK) or an NMEA log (.DOS)
+void AutoTrackReplay(Station& st);   // OPERATIONS R: replay of the track memory

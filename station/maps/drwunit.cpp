@@ -236,6 +236,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
                       (sym != 'l' || (std::fabs(symCourse) < 8000 && std::fabs(symSpeed) < 8000));
     if (!near) return;
     DrawSymbol(s, sym, symCourse, symSpeed, x, y, colourParam, width);
+    if (sym != 'l') DrawOverlay(s, text::At(r, 34), x, y);   // table column: an overlay character
   }
   m.lastX = static_cast<int>(std::lround(x));
   m.lastY = static_cast<int>(std::lround(y));

@@ -185,6 +185,8 @@ void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands)
 void TurtleDraw(Station& s, const std::string& commands);
 void DrawSymbol(Station& s, char code, double course, double speed, double x, double y,
                 int colour, int size);
+// The overlay character (A-Z, 0-9) of a record's table column drawn on its symbol.
+void DrawOverlay(Station& s, char overlay, double x, double y);
 char PickSymbol(Station& s, char current);
 void SymbolChart(Station& s);          // chart of every symbol "!" .. "}"
 

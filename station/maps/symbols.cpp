@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "station/maps/maps.h"
@@ -532,4 +533,34 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     for (int d = -24; d <= 24; d += 8) p.Ln(d, 6, d + 4, 10);
   }
   s.core.traceLabel = "Finished Draw Symbol";
+}
+
+void DrawOverlay(Station& s, char overlay, double x, double y) {
+  if (!((overlay >= 'A' && overlay <= 'Z') || (overlay >= '0' && overlay <= '9'))) return;
+  pf::Screen& sc = s.pf.screen;
+  const int cx = static_cast<int>(std::lround(x)), cy = static_cast<int>(std::lround(y));
+  if (const pf::PcFont* font = pf::PcFont8()) {
+    // The character of the 8x8 face over the symbol's centre, white on a
+    // black edge so it reads on every symbol colour.
+    const uint8_t* rows = font->Glyph(static_cast<unsigned char>(overlay));
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int r = 0; r < font->height; ++r)
+        for (int c = 0; c < 8; ++c) {
+          if (!(rows[r] & (0x80 >> c))) continue;
+          const int px = cx - 4 + c, py = cy - 4 + r;
+          if (pass == 0) {
+            for (int d = 0; d < 4; ++d) sc.PSet(px + (d == 0) - (d == 1), py + (d == 2) - (d == 3), 0);
+          } else {
+            sc.PSet(px, py, 15);
+          }
+        }
+    }
+    return;
+  }
+  // Without the PC faces, the map glyphs (digits and A-J).
+  int glyph = overlay <= '9' ? overlay - '0' : (overlay <= 'J' ? overlay - 54 : -1);
+  if (glyph < 0) return;
+  if (s.maps.glyphs[0].empty()) InitGlyphs(s.maps);
+  s.maps.pen = TurtlePen{x, y, 15, 0};
+  TurtleDraw(sc, s.maps.pen, s.maps.glyphs[static_cast<size_t>(glyph)]);
 }

@@ -1,6 +1,7 @@
 // Compressed reports: a latitude carried in the six destination characters
 // and longitude, course and speed in the information field, rewritten into
 // the ordinary time-stamped layout; and the symbol a station gets for one.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text.h"
@@ -72,6 +73,9 @@ void Caprs(Station& st, std::string_view dest, std::string& line, int E) {
   int course = w[12] + 100 * c100 + 64 * c64;
   int speed = w[13] + 64 * s64;
   if (times10) speed *= 10;
+  // Garbage can read as more than three digits; the record's columns stay put.
+  course = std::min(course, 999);
+  speed = std::min(speed, 999);
   double lat = (10.0 * latTens + latUnits + (latHundredths / 100.0 + latMinutes) / 60.0) * ns;
   double lon =
       (100.0 * lonHundreds + 10.0 * lonTens + lonUnits + (lonHundredths / 100.0 + lonMinutes) / 60.0) * ew;

@@ -61,7 +61,7 @@ void LatestTextUpdate(Station& st, const std::string& text, int L, int E) {
 
 // Report recognition: time-stamped and plain positions, grid squares, and
 // whatever else is left as the station's LATEST text.
-void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, int L) {
+void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, int L, ReportLayout layout) {
   auto& t = st.tables;
   auto& rx = st.rx;
   int E = rx.E;
@@ -70,6 +70,22 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
   std::string type(1, text::At(line, E + 1));
   rx.sameText = false;
   rx.newText = true;
+  if (layout == ReportLayout::Normalised) {
+    // Data type, DDHHMM or "******", zone, then the position columns.
+    std::string timePrefix = rxtext::Is(line, E + 2, "******") ? "" : text::Mid(line, E + 1, 7) + "/";
+    int offset = text::At(line, E + 31) == '/' ? 36 : 28;
+    reportRecord.assign(rx.sourceKey).append(t.ReceiptStamp).append(rxtext::View(line, E + 1));
+    int alarm = 0;
+    char symbol = text::At(line, E + 27);
+    if (symbol == '_' || symbol == 'W') alarm = WeatherAlarmTest(st, text::Spaces(16) + text::Mid(line, E));
+    StorePosition(st, line, timePrefix, rx.sourceKey, text, E, offset, alarm);
+    LatestTextUpdate(st, text, L, rx.E);
+    return;
+  }
+  if (layout == ReportLayout::TextOnly) {
+    LatestTextUpdate(st, text, L, rx.E);
+    return;
+  }
   int base = E;
   int X = text::Find(line, "!", 7);
   if (X > 0 && text::At(line, X + 5) == '.') {
@@ -79,7 +95,7 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
   char zone = text::At(line, base + 8);
   char table = text::At(line, base + 17);
   char hemi = static_cast<char>(std::toupper(static_cast<unsigned char>(text::At(line, base + 26))));
-  bool valid = (zone == '/' || zone == 'z' || zone == '!') && (table == '/' || table == '\\') &&
+  bool valid = (zone == '/' || zone == 'z' || zone == '!') && SymbolTableChar(table) &&
                (hemi == 'W' || hemi == 'E');
   bool timed = type == "@" || type == "z" || type == "Z" || type == "*" || type == "-" || type == "/";
   if (valid && (timed || type == "!******/")) {
@@ -94,6 +110,9 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
       offset = 28;
     }
     reportRecord.assign(rx.sourceKey).append(t.ReceiptStamp).append(type).append(rxtext::View(line, E + 2));
+    // Record columns 26-33 latitude, 35-43 longitude: an ambiguous report
+    // sits at the centre of its box.
+    CentreAmbiguity(reportRecord, kColLat - 1, kColLon - 1);
     if (text::At(line, E + 31) == '/') offset = 36;
     int alarm = 0;
     char symbol = text::At(line, E + 27);
@@ -169,22 +188,37 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
   }
   if (rxset::SpaceMode(st)) RelayHeard(st, rx.sourceKey);
 
-  char c10 = text::At(line, E + 10);
+  // Today's layouts are rewritten first (objects and items then come from
+  // themselves); the sender is still the station heard.
+  rx.heardSender.clear();
+  ReportLayout layout = NormaliseReport(st, line, derivedLine);
+  if (layout == ReportLayout::ThirdParty) return;
+  const bool current = layout != ReportLayout::Old;
+  // The header and sender as heard: a rewritten line kept them aside.
+  const bool rewritten = layout == ReportLayout::Normalised || layout == ReportLayout::KilledUnknown;
+  std::string_view header = rewritten ? std::string_view(rx.heardHeader) : rxtext::View(line, 1, E);
+  const std::string& sender = rx.heardSender.empty() ? rx.sourceKey : rx.heardSender;
+
+  char c10 = current ? ' ' : text::At(line, E + 10);
   if (c10 == '_') text::SetAt(line, E + 10, '-');
 
-  int latest = FindLatest(st, rx.sourceKey);
+  int latest = FindLatest(st, sender);
   if (!(c10 == '_' && latest < 0)) {
-    if (latest < 0) latest = AddLatest(st, rx.sourceKey);
+    if (latest < 0) latest = AddLatest(st, sender);
     if (!rxset::DxCluster(st)) {
-      // From column 2 the header (columns 1 to E) and 30 blanks, within 80 columns.
+      // From column 2 the header (columns 1 to E), the rest of the entry
+      // blank. A packet gated from elsewhere shows the header it came
+      // under and was not heard directly; otherwise it was when no
+      // digipeater in the header marked it repeated.
+      std::string_view shown = rx.outerHeader.empty() ? header : std::string_view(rx.outerHeader);
       std::string& h = t.HeaderList[latest];
-      h.resize(kRecordWidth, ' ');
-      size_t head = std::min(static_cast<size_t>(E), static_cast<size_t>(kRecordWidth - 1));
-      h.replace(1, head, line, 0, head);
-      size_t blanks = std::min(static_cast<size_t>(30), static_cast<size_t>(kRecordWidth - 1) - head);
-      h.replace(1 + head, blanks, blanks, ' ');
-      size_t star = line.find('*');
-      if (star == std::string::npos || static_cast<int>(star) + 1 < s) h[0] = '*';
+      char mark = h.empty() ? ' ' : h[0];   // once heard directly, the mark stays
+      h.assign(kRecordWidth, ' ');
+      h[0] = mark;
+      size_t head = std::min(shown.size(), static_cast<size_t>(kRecordWidth - 1));
+      h.replace(1, head, shown.data(), head);
+      if (rx.outerHeader.empty() && header.find('*', static_cast<size_t>(std::max(s, 0))) == std::string::npos)
+        h[0] = '*';
     }
     if (latest > 0 && latest < kHeardRows) {
       int16_t& count = t.HeardTable[t.HourColumn][latest];
@@ -193,6 +227,19 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
   }
   if (rx.destPrefix == "ID" && !(latest >= 0 && EndsWithNew(t.LatestList[latest]))) {
     t.KindLabel = "ID: ";
+    return;
+  }
+  if (current) {
+    if (layout == ReportLayout::KilledUnknown) {
+      t.KindLabel = "Kld:";
+      return;
+    }
+    if (!rx.heardSender.empty()) {
+      // An object or item: its own entries, never the sender's.
+      FindLatest(st, rx.sourceKey);
+      FindStation(st, rx.sourceKey);
+    }
+    RecogniseReport(st, line, reportRecord, length, layout);
     return;
   }
   if (c10 == ':') {
@@ -216,7 +263,7 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
     DecodeNmea(st, line, E, rx.sourceKey, reportRecord);
     return;
   }
-  RecogniseReport(st, line, reportRecord, length);
+  RecogniseReport(st, line, reportRecord, length, ReportLayout::Old);
 }
 
 void AnswerQuery(Station& st, const std::string& line, int E, int factor) {

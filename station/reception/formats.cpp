@@ -56,6 +56,12 @@ void StorePosition(Station& st, const std::string& line, const std::string& time
     t.KindLabel = "Kll:";
     return;
   }
+  // Slot 0 is the own station: only master and slave mode take reports for
+  // it (an object named like the own callsign never moves it).
+  if (slot == 0 && !rxset::MasterOrSlave(st)) {
+    t.KindLabel = "My:";
+    return;
+  }
   st.rx.positionUpdate = true;
   t.UpdatePending = true;
   t.KindLabel = "Pos:";
@@ -84,6 +90,9 @@ void ConvertOldObject(Station& st, std::string& line, int s, int& E, std::string
   FindStation(st, objectKey);
   std::string sender = sourceKey;
   sourceKey = objectKey;
+  // From here the LATEST entry in hand is the object's own (or none), so a
+  // report that then fails the layout check never writes the sender's.
+  FindLatest(st, objectKey);
   std::string header = text::Mid(line, s + 1, E - s);   // ">", destination, path and colon
   line = objectKey + header + text::Mid(line, E + 10) + text::Spaces(80);
   E = static_cast<int>(objectKey.size() + header.size());

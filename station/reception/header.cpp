@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/text.h"
+#include "station/reception/fields.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
 
@@ -77,7 +78,11 @@ int ParseHeader(Station& st, const std::string& line) {
 
   for (std::string_view p : kAcceptedPrefixes)
     if (rx.destPrefix == p) code = 1;
-  if (AllPacketsFlag(st) || rxset::OtherBcns(st)) code = 1;
+  // A DX cluster sends to its users' callsigns: every destination counts.
+  if (AllPacketsFlag(st) || rxset::OtherBcns(st) || rxset::DxCluster(st)) code = 1;
+  // A Mic-E report carries its latitude in the destination.
+  char info1 = text::At(line, E + 1);
+  if ((info1 == '`' || info1 == '\'') && MicEDestination(rxtext::View(line, s + 2, E - 1))) code = 1;
 
   if (rxset::IgnoreMode(st)) {
     code = 0;

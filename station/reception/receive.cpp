@@ -28,6 +28,8 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
   auto& rx = st.rx;
   st.core.traceLabel = "In DoRcvPkt";
   t.KindLabel = "Hrd:";
+  // KISS frames often end their information field with a line end.
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   if (text::StartsWith(line, "pms:")) line.erase(0, 4);
   int cmd = text::Find(line, "cmd:");
   if (cmd >= 1 && cmd <= 8) line.erase(0, static_cast<size_t>(cmd + 3));
@@ -116,9 +118,13 @@ std::string ProcessLine(Station& st, const std::string& received) {
   rx.positionUpdate = false;
   rx.reportRecord.clear();
   rx.derivedLine.clear();
+  // The inner line of a third-party packet keeps the header it came under.
+  rx.outerHeader.swap(rx.pendingOuterHeader);
+  rx.pendingOuterHeader.clear();
   st.gps.applyDeferredNow = false;
   int length = 0;
   DoRcvPkt(st, line, rx.reportRecord, rx.derivedLine, length);
+  rx.outerHeader.clear();
 
   int packetSlot = t.CurrentIndex;
   if (st.gps.applyDeferredNow) {
@@ -176,5 +182,30 @@ void ReceivePackets(Station& st) {
     ReceiveLine(st, st.core.workLine);
     if (st.core.ended || StopDue(st)) break;
     port = TncPort(st);
+  }
+}
+
+void CapReceivedLines(std::string& buffer, size_t from) {
+  // Each line keeps its first kMaxKeptLine characters. A line still
+  // arriving is cut each time more of it comes, so its rest is dropped as it
+  // arrives, up to its carriage return. Lines wholly before `from` were cut
+  // before; when everything from the start of the line `from` falls in is
+  // within the bound, so is every line in it.
+  if (buffer.size() <= kMaxKeptLine) return;   // the usual case: nothing to look at
+  size_t start = 0;
+  if (from > 0 && from <= buffer.size()) {
+    size_t cr = buffer.rfind('\r', from - 1);
+    start = cr == std::string::npos ? 0 : cr + 1;
+  }
+  if (buffer.size() - start <= kMaxKeptLine) return;
+  while (start < buffer.size()) {
+    size_t cr = buffer.find('\r', start);
+    size_t end = cr == std::string::npos ? buffer.size() : cr;
+    if (end - start > kMaxKeptLine) {
+      buffer.erase(start + kMaxKeptLine, end - start - kMaxKeptLine);
+      end = start + kMaxKeptLine;
+    }
+    if (cr == std::string::npos) return;
+    start = end + 1;
   }
 }

@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "station/reception/foreign.h"
+
 struct Station;
 
-constexpr int kMaxLineLength = 128;          // longer received lines are only labelled "Long"
+constexpr int kMaxLineLength = 512;          // longer received lines are only labelled "Long"
+constexpr size_t kMaxKeptLine = 1024;        // characters of one received line kept; the rest is dropped
 
 struct ReceptionState {
   unsigned randomSeed = 12345;  // for the query answer delays
@@ -29,12 +32,18 @@ struct ReceptionState {
   bool gpsSecondLine = false;   // a pending GPS record was completed
   std::string reportRecord;     // the station's new PosRecord
   std::string derivedLine;      // a line a decoder manufactured (processed next)
+  std::string pendingOuterHeader;  // header of a third-party packet, for its inner line
+  std::string outerHeader;      // the line in hand came from a third-party packet with this header
+  std::string heardHeader;      // header (columns 1 to E) of a rewritten line, as heard
+  std::string heardSender;      // source key of a line rewritten to come from an object
 
   // FILTERS menu switches (-1 on, 0 off)
   int junkFilter = 0;           // hide lines with control characters
   int hfGateFilter = 0;         // drop lines gated to HF
   int posFilter = 0;            // fine (30 ft) position filter
   int otherBcnsFilter = 0;      // accept every destination
+
+  ForeignState foreign;         // DX-cluster prefix table, user-location answer
 };
 
 // The receive loop: drains the TNC port line by line.
@@ -75,6 +84,44 @@ struct GridSquare {
 GridSquare parseGdSq(Station& st, const std::string& line, int start, std::string_view sourceKey);
 void ConvertOldObject(Station& st, std::string& line, int s, int& E, std::string& sourceKey);
 void ConvertAmtorBeacon(std::string& line);
+
+// Today's layouts (positions.cpp, mice.cpp, layouts.cpp)
+// The position fields of a report in the stored record's form.
+struct ReportPosition {
+  std::string lat;       // DDMM.mmH, an ambiguous position at the centre of its box
+  std::string lon;       // DDDMM.mmH
+  char table = '/';      // "/", "\\" or an overlay character A-Z, 0-9
+  char symbol = ' ';
+  std::string fields;    // course/speed "CCC/SSS", "RNGrrrr" or "/A=aaaaaa" from the position block
+  std::string comment;   // the rest of the report
+  size_t length = 0;     // characters of the position block read
+};
+bool SymbolTableChar(char c);
+// Blanked trailing digits of the latitude at `latAt` and longitude at
+// `lonAt` become the centre of the box they leave (the longitude as
+// ambiguous as the latitude). False when the blanks are not trailing digits.
+bool CentreAmbiguity(std::string& s, size_t latAt, size_t lonAt);
+bool UncompressedPosition(std::string_view body, ReportPosition& out);
+bool CompressedPosition(std::string_view body, ReportPosition& out);
+bool ReportPositionAt(std::string_view body, ReportPosition& out);   // either, by the first character
+// A report's 7-character time stamp as DDHHMM + zone; "h" (HHMMSS) gets the receipt day.
+std::string StampFromReport(std::string_view stamp, std::string_view receiptStamp);
+bool MicEDestination(std::string_view dest);
+std::string MicEMessage(std::string_view dest);
+bool MicEPosition(std::string_view dest, std::string_view info, ReportPosition& out);
+enum class ReportLayout {
+  Old,            // not one of today's layouts: the older recognition decides
+  Normalised,     // rewritten into the time-stamped layout (objects and items from themselves)
+  KilledUnknown,  // a kill of an object or item the list does not hold
+  ThirdParty,     // the inner packet is the derived line
+  TextOnly,       // today's layout without a readable position: beacon text only
+};
+// Rewrites the line in hand (st.rx.E, s and sourceKey) when it has one of today's layouts.
+ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derivedLine);
+// Keeps at most kMaxKeptLine characters of each line gathered in `buffer`
+// (lines end with a carriage return); the rest of a longer line is dropped.
+// `from`: the buffer's size before the characters just added.
+void CapReceivedLines(std::string& buffer, size_t from = 0);
 
 // Digipeat and path analysis (filled by its own subsystem)
 void OwnEcho(Station& st);                                  // own packet heard back

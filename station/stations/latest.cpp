@@ -7,8 +7,14 @@
 
 int FindLatest(Station& st, std::string_view key) {
   auto& t = st.tables;
+  if (key.size() != 10) {
+    t.LatestIndex = -1;
+    return -1;
+  }
+  // Keys are unique: the entry in hand is the one a scan would find.
+  int held = t.LatestIndex;
+  if (held >= 0 && held <= t.LatestCount && rxtext::KeyAt(t.LatestList[held], key)) return held;
   t.LatestIndex = -1;
-  if (key.size() != 10) return -1;
   for (int i = 0; i <= t.LatestCount; ++i) {
     if (rxtext::KeyAt(t.LatestList[i], key)) {
       t.LatestIndex = i;

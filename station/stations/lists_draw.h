@@ -23,5 +23,7 @@ void OutlineRow(Station& s, int row, int colour);
 std::string HeardCell(int count);
 // The SHOW JUST class test of a symbol code ("DoM", "DoW" or one code).
 bool SymbolPassesFilter(char symbol, const std::string& filter);
+// Colour of a POSITS row from the record's kind flag (own objects stand out).
+int PositsRowColour(const std::string& record);
 // The ALL BEACONS (or DX spots) screen without its rows.
 void AllListHeader(Station& s);

@@ -32,16 +32,6 @@ void Headings(Station& s, const std::string& headings, const std::string& rule) 
   Put(s, 5, 1, rule, 7);
 }
 
-// Colour of a POSITS row from the record's kind flag.
-int PositsRowColour(const std::string& record) {
-  switch (text::At(record, kColKind)) {
-    case '+': return 14;  // uplinked own object
-    case '*': return 13;  // kept, not sent (objects and reloaded entries)
-    case '_': return 8;   // killed own object
-    default: return 7;
-  }
-}
-
 std::string PositsRow(const Station& s, int slot) {
   const auto& t = s.tables;
   const std::string& rec = t.PosList[slot];
@@ -82,6 +72,15 @@ void PositsFooter(Station& s) {
 }
 
 }  // namespace
+
+int PositsRowColour(const std::string& record) {
+  switch (text::At(record, kColKind)) {
+    case '+': return 14;  // uplinked own object
+    case '*': return 13;  // kept, not sent (objects and reloaded entries)
+    case '_': return 8;   // killed own object
+    default: return 7;
+  }
+}
 
 void KeepMapPage(Station& s) {
   // The map lives on the second page; a list is drawn on (and clears) the first.

@@ -2,7 +2,9 @@
 // movement filter that decides what is a new track point, kills, clearing and
 // ordering. Every slot's per-slot values move with its record, and the
 // station indexes other features hold follow their stations.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/text.h"
 #include "station/reception/fields.h"
@@ -15,12 +17,6 @@ namespace {
 void FollowRemoval(int& index, int slot) {
   if (index == slot) index = -1;
   else if (index > slot) index -= 1;
-}
-
-// An index that follows its station through an exchange of slots i and j.
-void FollowSwap(int& index, int i, int j) {
-  if (index == i) index = j;
-  else if (index == j) index = i;
 }
 
 // The number in a DDMM.mm field: the plain digits-and-point form read
@@ -72,8 +68,15 @@ void DrawSlot(Station& st, int slot, int phase) {
 
 int FindStation(Station& st, std::string_view key) {
   auto& t = st.tables;
+  if (key.size() != 10) {   // a shorter key never matches
+    t.CurrentIndex = -1;
+    return -1;
+  }
+  // Keys are unique, so the station in hand is the one a scan would find
+  // (a line looks its station up several times).
+  int held = t.CurrentIndex;
+  if (held >= 0 && held <= t.StationCount && rxtext::KeyAt(t.PosList[held], key)) return held;
   t.CurrentIndex = -1;
-  if (key.size() != 10) return -1;   // a shorter key never matches
   for (int i = 0; i <= t.StationCount; ++i) {
     if (rxtext::KeyAt(t.PosList[i], key)) {
       t.CurrentIndex = i;
@@ -236,32 +239,49 @@ void OrderLists(Station& st) {
   st.pf.screen.Clear();
   st.pf.screen.PrintAt(1, 1, "Ordering LATEST list with latest last.");
   bool dx = rxset::DxCluster(st);
-  for (int i = 1; i <= t.LatestCount; ++i) {
-    for (int j = i + 1; j <= t.LatestCount; ++j) {
-      if (text::Cols(t.LatestList[j], 11, 16) < text::Cols(t.LatestList[i], 11, 16)) {
-        std::swap(t.LatestList[i], t.LatestList[j]);
-        if (!dx) std::swap(t.HeaderList[i], t.HeaderList[j]);
-        for (int h = 0; h <= t.HourColumn && h < kHeardColumns; ++h)
-          if (i < kHeardRows && j < kHeardRows) std::swap(t.HeardTable[h][i], t.HeardTable[h][j]);
-      }
-    }
+  // Slots 1..count by receipt time (columns 11-16), equal times in the order they had.
+  auto order = [](const auto& records, int count) {
+    std::vector<int> slots;
+    for (int i = 1; i <= count; ++i) slots.push_back(i);
+    std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
+      return rxtext::View(records[static_cast<size_t>(a)], 11, 16) <
+             rxtext::View(records[static_cast<size_t>(b)], 11, 16);
+    });
+    return slots;
+  };
+  // Moves every per-slot value: new slot k + 1 takes old slot slots[k].
+  auto reorder = [](auto& values, const std::vector<int>& slots) {
+    auto old = values;
+    for (size_t k = 0; k < slots.size(); ++k) values[k + 1] = old[static_cast<size_t>(slots[k])];
+  };
+
+  std::vector<int> latest = order(t.LatestList, t.LatestCount);
+  reorder(t.LatestList, latest);
+  if (!dx) reorder(t.HeaderList, latest);
+  for (int h = 0; h <= t.HourColumn && h < kHeardColumns; ++h) {
+    std::vector<int> rows;
+    for (int slot : latest) rows.push_back(slot < kHeardRows ? slot : 0);
+    auto old = t.HeardTable[h];
+    for (size_t k = 0; k < rows.size() && k + 1 < static_cast<size_t>(kHeardRows); ++k)
+      t.HeardTable[h][k + 1] = rows[k] > 0 ? old[static_cast<size_t>(rows[k])] : 0;
   }
+
   st.pf.screen.PrintAt(2, 1, "Now ordering POSITS list with latest last...");
-  for (int i = 1; i <= t.StationCount; ++i) {
-    for (int j = i + 1; j <= t.StationCount; ++j) {
-      if (text::Cols(t.PosList[j], 11, 16) < text::Cols(t.PosList[i], 11, 16)) {
-        std::swap(t.PosList[i], t.PosList[j]);
-        std::swap(t.MarkFlag[i], t.MarkFlag[j]);
-        std::swap(t.ObjectNextTime[i], t.ObjectNextTime[j]);
-        std::swap(t.ObjectInterval[i], t.ObjectInterval[j]);
-        FollowSwap(t.TrackedIndex, i, j);
-        FollowSwap(t.AlarmIndex, i, j);
-        FollowSwap(t.HookedIndex, i, j);
-        FollowSwap(st.core.deferred.target, i, j);
-        FollowSwap(st.gps.pendingStation, i, j);
-      }
-    }
-  }
+  std::vector<int> pos = order(t.PosList, t.StationCount);
+  reorder(t.PosList, pos);
+  reorder(t.MarkFlag, pos);
+  reorder(t.ObjectNextTime, pos);
+  reorder(t.ObjectInterval, pos);
+  std::vector<int> moved(static_cast<size_t>(kPosSlots), 0);   // old slot -> new slot
+  for (size_t k = 0; k < pos.size(); ++k) moved[static_cast<size_t>(pos[k])] = static_cast<int>(k) + 1;
+  auto follow = [&](int& index) {
+    if (index >= 1 && index <= t.StationCount) index = moved[static_cast<size_t>(index)];
+  };
+  follow(t.TrackedIndex);
+  follow(t.AlarmIndex);
+  follow(t.HookedIndex);
+  follow(st.core.deferred.target);
+  follow(st.gps.pendingStation);
 }
 
 void ToggleMark(Station& st, int slot) {

@@ -44,13 +44,6 @@ void WarningBox(Station& st, const std::vector<std::string>& lines) {
   Beep(st, 1000, 3);
 }
 
-// The object report of a record: the name, "*" (or "_" for a kill) and the
-// record from column 19.
-std::string ObjectReport(const std::string& record) {
-  const char kind = text::At(record, 18);
-  return text::Left(record, 9) + (kind == '_' ? "_" : "*") + text::RTrim(text::Mid(record, 19));
-}
-
 }  // namespace
 
 float MaximumPeriod(Station& st) {
@@ -186,7 +179,7 @@ void NetCycle(Station& st) {
     if (text::At(t.PosList[slot], 18) != '*') continue;
     SetTncPath(st, st.config.unprotoPath);
     PathCheck(st);
-    TransmitLine(st, ObjectReport(t.PosList[slot]));
+    TransmitLine(st, ObjectReport(st, slot));
     break;
   }
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "station/transmit/objects.h"
+
 struct Station;
 
 struct TransmitState {
@@ -33,6 +35,7 @@ struct TransmitState {
   int meteorFlag = 0;           // meteor-scatter mode
   float spaceDigiTimer = 0;     // space-digipeat timer, 0 = clear (ARMED)
   int opponentMove = 0;         // game mode: the opponent's last move number
+  ObjectState objects;          // own objects, fade points, game and net-control counters
 
   // Schedule
   float beaconPeriod = 120;     // current beacon period, seconds (posInterval is the posit's)

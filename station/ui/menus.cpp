@@ -154,14 +154,7 @@ void InputsMenu(Station& s) {
       break;
     case 'D': EnterDfBearing(s); break;
     case 'H': EnterHeading(s); break;
-    case 'M': {
-      OwnPositionEntry(s);
-      // The typed own position is also the surveyed position of the setup.
-      const PosFix fix = ParsePosition(s.tables.PosList[0]);
-      s.config.surveyLat = static_cast<float>(fix.lat);
-      s.config.surveyLon = static_cast<float>(fix.lon);
-      break;
-    }
+    case 'M': OwnPositionEntry(s); break;
     case 'P': EnterPhg(s); break;
     case 'S': OwnPositionObject(s, '*'); break;
     case 'U': OwnPositionObject(s, '+'); break;

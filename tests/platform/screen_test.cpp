@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "platform/font.h"
 #include "tests/support/test_platform.h"
@@ -445,3 +446,68 @@ TEST(ScreenDraw, CursorMarkFitsItsCaptureBlock) {
         ASSERT_EQ(s.Point(x, y), 0) << x << "," << y;
       }
 }
+
+namespace {
+
+// Random drawing on two screens, one drawing the plain way: after every few
+// calls both pages must be the same, pixel for pixel, in every layout.
+TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
+  struct Layout {
+    pf::AdapterCaps caps;
+    int rows;
+  } layouts[] = {{{}, 25}, {{}, 43}, {{false, true, true, true}, 25}, {{false, false, true, true}, 25}};
+  pf::LoadPcFonts();  // glyphs with ink, where the font files exist
+  for (const Layout& l : layouts) {
+    pf::Screen plain(l.caps), fast(l.caps);
+    plain.referenceDrawing = true;
+    for (pf::Screen* s : {&plain, &fast}) s->SetTextRows(l.rows);
+    std::mt19937 rng(11 + l.rows);
+    auto r = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int h = plain.Height();
+    for (int step = 0; step < 3000; ++step) {
+      // Half the calls crowd into a small corner, so text, lines and reads
+      // meet on the same cells again and again.
+      const bool hot = r(2);
+      const int op = r(12);
+      const int x1 = hot ? 380 + r(100) : r(660) - 10, y1 = hot ? r(42) : r(h + 20) - 10;
+      const int x2 = hot ? 380 + r(100) : r(660) - 10, y2 = hot ? r(42) : r(h + 20) - 10;
+      const int colour = r(16);
+      const int row = hot ? 1 + r(3) : r(plain.TextRows()) + 1, col = hot ? 47 + r(12) : r(82) + 1;
+      std::string text(static_cast<size_t>(r(12)), ' ');
+      for (char& c : text) c = "  AB--|||xy*"[r(12)];
+      const bool same = r(2);  // often the very same text again
+      const int w = r(30), hh = r(30), radius = r(20);
+      for (pf::Screen* s : {&plain, &fast}) {
+        switch (op) {
+          case 0: case 1: case 2:
+            s->SetTextColour(colour, same ? 0 : colour ^ 5);
+            s->PrintAt(row, col, same ? "  AB  " : text);
+            break;
+          case 3: s->Line(x1, y1, x2, y1, colour); break;
+          case 4: s->Line(x1, y1, x1, y2, colour); break;
+          case 5: s->Line(x1, y1, x2, y2, colour, static_cast<uint16_t>(0xF0F0 | colour)); break;
+          case 6: s->Box(x1, y1, x2, y2, colour); break;
+          case 7: s->FillBox(x1, y1, x1 + w, y1 + hh, colour); break;
+          case 8: s->PSet(x1, y1, colour); break;
+          case 9: s->Circle(x1, y1, radius, colour); break;
+          case 10: {
+            pf::Image img = s->Get(x1, y1, x1 + 8, y1 + 6);
+            s->PutXor(x2, y2, img);
+            break;
+          }
+          default:
+            if (step % 97 == 0) s->Paint(x1, y1, colour, (colour + 1) & 15);
+            else s->Point(x1, y1);
+            break;
+        }
+      }
+      if (step % 50 == 49 || step < 40) {
+        ASSERT_EQ(plain.Get(0, 0, 639, h - 1).pixels, fast.Get(0, 0, 639, h - 1).pixels)
+            << "rows " << l.rows << ", step " << step << ", op " << op;
+      }
+    }
+    ASSERT_EQ(plain.VisibleRgb(), fast.VisibleRgb()) << "rows " << l.rows;
+  }
+}
+
+}  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 namespace {
 
 TEST(TextColumns, SlicesNeverReadPastTheEnd) {
@@ -89,6 +95,65 @@ TEST(TextNumbers, PrintedForms) {
   EXPECT_EQ(text::ZeroPad(360, 3), "360");
   EXPECT_EQ(text::ZeroPad(1234, 3), "1234");
   EXPECT_EQ(text::ZeroPad(-5, 3), "-05");
+}
+
+}  // namespace
+
+namespace {
+
+// The number reading and printing of old, through the C library: the quick
+// paths must give the very same results.
+double LibraryVal(const std::string& s) {
+  size_t i = 0, n = s.size();
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  std::string num;
+  if (i < n && (s[i] == '+' || s[i] == '-')) num += s[i++];
+  bool digits = false, point = false;
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (std::isdigit(static_cast<unsigned char>(c))) digits = true;
+    else if (c == '.' && !point) point = true;
+    else break;
+    num += c;
+  }
+  if (!digits) return 0.0;
+  if (i < n && std::string("EeDd").find(s[i]) != std::string::npos) {
+    size_t j = i + 1;
+    std::string exp = "e";
+    if (j < n && (s[j] == '+' || s[j] == '-')) exp += s[j++];
+    size_t k = j;
+    while (k < n && std::isdigit(static_cast<unsigned char>(s[k])) && k - j < 4) exp += s[k++];
+    if (k > j) num += exp;
+  }
+  double v = std::strtod(num.c_str(), nullptr);
+  return std::isfinite(v) ? v : 0.0;
+}
+
+TEST(TextNumbers, QuickReadingAndPrintingMatchTheLibrary) {
+  std::mt19937 rng(7);
+  const std::string alphabet = "0123456789012345678901234567890123456789..--+ eEdDx/";
+  for (int n = 0; n < 20000; ++n) {
+    std::string s;
+    const int len = static_cast<int>(rng() % 22);
+    for (int k = 0; k < len; ++k) s += alphabet[rng() % alphabet.size()];
+    const double want = LibraryVal(s), got = text::Val(s);
+    ASSERT_TRUE(want == got && std::signbit(want) == std::signbit(got))
+        << '"' << s << "\": " << want << " vs " << got;
+  }
+  for (int n = 0; n < 20000; ++n) {
+    double v;
+    switch (n % 3) {
+      case 0: v = static_cast<double>(static_cast<int>(rng() % 20000001) - 10000000); break;
+      case 1: v = (static_cast<double>(rng()) - 2147483648.0) / 997.0; break;
+      default: v = std::ldexp(static_cast<double>(rng() % 1000) - 500, static_cast<int>(rng() % 60) - 30);
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.7G", v);
+    // Whole numbers below 10^7 print in full; the rest keep the library's form.
+    if (std::fabs(v) < 1e7 && v == std::trunc(v) && v != 0) {
+      ASSERT_EQ(text::Num(v), std::string(buf)) << v;
+    }
+  }
 }
 
 }  // namespace

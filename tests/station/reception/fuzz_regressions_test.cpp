@@ -48,6 +48,18 @@ TEST(ReceptionFuzzRegressions, HostileLinesKeepTheTablesInShape) {
       "W8ABC>ID:x", "W8ABC>DGPS:xxxxxxxxxxxxxxxxxxx.xxxx",
       "\x02\x03\x02\x03", "\x03\x02W8ABC>APRS:x", "$GPVTG,",
       "W8ABC>APRS,GATE,>>>>:>>>>>",
+      // Today's layouts cut short or filled with bytes out of range
+      "W8ABC>S3RU6T:`", "W8ABC>S3RU6T:'" + Bytes({0x1c, 0x1c, 0x1c, 0x1c, 0x1c, 0x1c, 0x1c}),
+      "W8ABC>ZZZZZZ:`" + Bytes({0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}) + "}}}}",
+      "W8ABC>KKKLLL-15:`d_f\x1e\x1eO>/{{{}",
+      "W8ABC>APRS:!/", "W8ABC>APRS:=/5L!!<*e7>7P", "W8ABC>APRS:@", "W8ABC>APRS:/123456h",
+      "W8ABC>APRS:@999999h/{{{{{{{{>{{{", "W8ABC>APRS:!j!!!!!!!!" + Bytes({0x7f, 0xff, 0x00}),
+      "W8ABC>APRS:;", "W8ABC>APRS:;" + std::string(9, ' ') + "*", "W8ABC>APRS:;NAME     _1234567",
+      "W8ABC>APRS:)", "W8ABC>APRS:)!", "W8ABC>APRS:)AB!4903.50N/07201.75W-", "W8ABC>APRS:)_________",
+      "W8ABC>APRS:}", "W8ABC>APRS:}:", "W8ABC>APRS:}>:", "W8ABC>APRS:}}}}}}}}",
+      "W8ABC>APRS:" + std::string(60, '}') + "K8XYZ>APRS:!4001.50N/08302.25W-",
+      "W8ABC>APRS:x!" + std::string(39, '!'), "W8ABC>APRS:!4 03.5 N/07201.7 W-",
+      "W8ABC>APRS:!  " + std::string(17, ' '),
   };
   // Every line alone in each mode set, then all of them in a row.
   const std::function<void(Station&)> modes[] = {

@@ -93,10 +93,11 @@ struct LineCase {
 };
 
 TEST(DoRcvPkt, PromptsAndLengths) {
-  const std::string longLine = "W8ABC>APRS:>" + std::string(117, 'x');   // 129 characters
+  const std::string longLine = "W8ABC>APRS:>" + std::string(501, 'x');   // 513 characters
   const LineCase cases[] = {
-      {"129 characters", longLine, "Long"},
-      {"128 characters", longLine.substr(0, 128), "New:"},
+      {"513 characters", longLine, "Long"},
+      {"512 characters", longLine.substr(0, 512), "New:"},
+      {"129 characters", longLine.substr(0, 129), "New:"},
       {"mailbox prompt in front", "pms:W8ABC>APRS:>status text", "New:"},
       {"command prompt in front", "cmd:W8ABC>APRS:>status text", "New:"},
       {"command prompt at column 9 stays", "W8ABCDEF cmd:W8ABC>APRS:>status text", "No>:"},

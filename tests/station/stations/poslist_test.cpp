@@ -215,6 +215,26 @@ TEST(OrderLists, OldestFirstStableAndIndexesFollow) {
   EXPECT_EQ(t.PosList[t.AlarmIndex].substr(0, 10), Key(4));
 }
 
+TEST(OrderLists, EqualTimesKeepTheirOrderInBothLists) {
+  // An exchange sort moves the first of two equal times behind the second
+  // when a later slot is older than both.
+  RxStation rx;
+  auto& t = rx.st.tables;
+  const char* times[] = {"", "201210", "201210", "201201"};
+  for (int i = 1; i <= 3; ++i) {
+    AddStation(rx.st, Key(i));
+    t.PosList[i] = Rec(Key(i), "4000.00", "08300.00", "", '-', times[i]);
+    AddLatest(rx.st, Key(i));
+    text::SetMid(t.LatestList[i], 11, times[i]);
+  }
+  OrderLists(rx.st);
+  const int order[] = {0, 3, 1, 2};
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(t.PosList[i].substr(0, 10), Key(order[i])) << i;
+    EXPECT_EQ(t.LatestList[i].substr(0, 10), Key(order[i])) << i;
+  }
+}
+
 TEST(OrderLists, LatestListWithHeadersAndCounts) {
   RxStation rx;
   auto& t = rx.st.tables;

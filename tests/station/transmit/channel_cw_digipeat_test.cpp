@@ -123,7 +123,7 @@ TEST(NetCycle, RecordsMarkedKeptGoOutOneAtATime) {
   rig.RunFor(200);
   auto sent = tnc.Transmitted();
   const long n = std::count_if(sent.begin(), sent.end(), [](const std::string& f) {
-    return f.find(":EVENT    *201200z3958.00N/08301.00W/Field day") != std::string::npos;
+    return f.find(":;EVENT    *201200z3958.00N/08301.00W/Field day") != std::string::npos;
   });
   EXPECT_GE(n, 1);
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& f) { return f.find("W1AW") != std::string::npos; }), 0);
