@@ -84,12 +84,16 @@ class LinePort : public pf::SerialPort {
 
 void WeatherLineIn(Station& st, const std::string& line) {
   std::string report = DecodeUiiReading(st, line);
-  std::string rec = text::Pad(text::Left(st.tables.PosList[0], 43) + (report.empty() ? line : report), kRecordWidth);
+  // A station of its own (the list never holds one call twice).
+  std::string rec = text::Pad("WX0FUZ    " + text::Mid(st.tables.PosList[0], 11, 33) + (report.empty() ? line : report),
+                              kRecordWidth);
   rec.resize(kRecordWidth);
   // Shown from a list slot, as for a station heard.
-  if (st.tables.StationCount < 1) st.tables.StationCount = 1;
-  st.tables.PosList[1] = rec;
-  WeatherLine(st, 1);
+  int slot = FindStation(st, "WX0FUZ    ");
+  if (slot < 1 && st.tables.StationCount < kMaxStations) slot = ++st.tables.StationCount;
+  if (slot < 1) slot = 1;
+  st.tables.PosList[slot] = rec;
+  WeatherLine(st, slot);
   WeatherAlarmTest(st, rec);
   ReceiveLine(st, "WX8OH>APRS:*" + line);
   ReceiveLine(st, "WX8OH>APRS:@201200z4000.00N/08300.00W_" + line);
