@@ -138,7 +138,7 @@ void ReadWxStation(Station& st) {
   auto& t = st.tables;
   std::string& own = t.PosList[0];
   text::SetMid(own, kColSymbol, report + "/U-II(auto)", kRecordWidth - kColSymbol + 1);
-  if (!rxset::On(st.config.gridSquareFlag)) text::SetMid(own, 19, text::Mid(t.ReportStamp, 2, 6), 6);
+  if (!rxset::On(st.config.gridSquareFlag)) text::SetMid(own, 19, text::Mid(t.ReportStamp, 2, 7), 7);
   WeatherLine(st, 0);
   long speed = text::ValInt(text::Mid(report, 6, 3));
   bool changed = text::Mid(report, 10) != text::Mid(st.wx.previousReport, 10);

@@ -239,4 +239,29 @@ TEST(Weather, InstrumentStandInFeedsTheOwnRecord) {
   EXPECT_TRUE(rig.ScreenHas(" N0VEM    135:18 MPH 071\xF8" "F")) << rig.tp.ScreenText();
 }
 
+// A GPS fix leaves a UTC stamp ("z") on the own record; the instrument's
+// reading that follows is stamped with the station's own time and must say
+// which time it is, or the report goes out hours off.
+TEST(Weather, InstrumentReadingRestampsAGpsRecordInTheStationsTime) {
+  Rig rig(TemplateDir());
+  rig.Sim(1);
+  rig.StartUp();
+  std::string error;
+  auto wx = pf::DeviceSimPort::Make("SYSTEM/WXDEMO.DAT", rig.tp.dir, rig.tp.clock, error);
+  ASSERT_TRUE(wx) << error;
+  wx->Open(2400);
+  rig.tp.ports.Set(2, std::move(wx));
+  StationConfig& c = rig.st.config;
+  c.wxFlag = -1;
+  c.devicePeriod = 5;
+  c.gpsTncFlag = -1;  // a GPS through the TNC, silent here
+  rig.st.core.auxCom = 2;
+  rig.st.core.auxOpen = true;
+  text::SetMid(rig.st.tables.PosList[0], 18, "@201700z", 8);  // as the GPS writes it
+  rig.RunFor(12);
+  const std::string& own = rig.st.tables.PosList[0];
+  ASSERT_NE(own.find("/U-II(auto)"), std::string::npos) << own;
+  EXPECT_EQ(text::Mid(own, 18, 8), rig.st.tables.ReportStamp) << own;
+}
+
 }  // namespace
