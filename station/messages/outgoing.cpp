@@ -85,7 +85,7 @@ void SendMessages(Station& st, const std::string& selection, bool manual) {
     if (send) {
       EntryPath(st, entry);
       PathCheck(st);
-      TransmitLine(st, text::Mid(entry, 4));
+      TransmitLine(st, ":" + text::Mid(entry, 4));
       if (!manual) {
         float sentAt = Now(st);  // a path change may have waited
         m.outInterval[i] = std::min(m.outInterval[i] * 1.5f + 2, MaximumPeriod(st));

@@ -145,7 +145,7 @@ void ReceiveMessage(Station& st, std::string& line, int E, const std::string& so
     }
     Beep(st, 1000, 3);
   }
-  if (!Slave(st) && TransmitAllowed(st)) TransmitLine(st, sender + reply);
+  if (!Slave(st) && TransmitAllowed(st)) TransmitLine(st, ":" + sender + reply);
   // "{MM}AA": the sender's message also acknowledges our message AA.
   if (!n.repliedTo.empty()) AcknowledgeReceived(st, sender, AckNumber(n.repliedTo));
 }

@@ -199,6 +199,9 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
   std::string_view header = rewritten ? std::string_view(rx.heardHeader) : rxtext::View(line, 1, E);
   const std::string& sender = rx.heardSender.empty() ? rx.sourceKey : rx.heardSender;
 
+  // Today's messages put ":" before the addressee; without it they are the
+  // older layout the message reader takes.
+  if (!current && text::At(line, E + 1) == ':' && text::At(line, E + 11) == ':') line.erase(E, 1);
   char c10 = current ? ' ' : text::At(line, E + 10);
   if (c10 == '_') text::SetAt(line, E + 10, '-');
 

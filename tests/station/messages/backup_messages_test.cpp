@@ -34,7 +34,7 @@ TEST(MessageBackup, QuitAndSlashBBringTheLinesBack) {
   rig.RunFor(3);
   std::vector<std::string> sent = tnc.Transmitted();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], "N0VEM>APRS,RELAY:K8XYZ    :still waiting{2");
+  EXPECT_EQ(sent[0], "N0VEM>APRS,RELAY::K8XYZ    :still waiting{2");
   rig.tp.Keys("SW8ABC{Enter}third{Enter}");
   rig.RunFor(2);
   EXPECT_EQ(msg.outMessages[3], "To W8ABC    :third {3");

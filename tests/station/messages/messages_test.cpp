@@ -139,6 +139,29 @@ TEST(Acknowledgement, MarksOnlyTheMessageItNames) {
   }
 }
 
+// Today's stations put ":" before the addressee, on messages, acks,
+// bulletins and telemetry definitions alike; the station reads that form and
+// sends its own messages and answers in it, or no current station reads them.
+TEST(ReceiveMessage, TodaysFormOnTheAirBothWays) {
+  MsgStation m;
+  Station& st = m.St();
+  m.Feed("W8ABC>APRS,WIDE2-1::N0VEM    :Hello there{12");
+  m.Feed("W8ABC>APRS::BLN1     :Net tonight");
+  m.Feed("W8ABC>APRS::K8XYZ    :Not for you{3");
+  Queue(st, "To W8ABC    :Are you there{7");
+  SendMessages(st);
+  m.Feed("W8ABC>APRS::N0VEM    :ack7");
+  std::vector<std::string> all = m.sim->Transmitted();
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(Lines(all.end() - 2, all.end()),
+            (Lines{"N0VEM>APRS,RELAY::W8ABC    :ack12", "N0VEM>APRS,RELAY::W8ABC    :Are you there{7"}));
+  ASSERT_EQ(st.msg.inCount, 1);
+  EXPECT_EQ(st.msg.inMessages[1], "W8ABC    :Hello there{12");
+  EXPECT_EQ(text::Cols(st.msg.outMessages[1], 14, 19), "*ACK* ");
+  EXPECT_EQ(st.msg.bulletinCount, 1);
+  EXPECT_NE(st.msg.mailLog[st.msg.mailRow].find("Not for you"), std::string::npos);
+}
+
 TEST(Acknowledgement, AReplyCarriesTheAckOfOurMessage) {
   MsgStation m;
   Station& st = m.St();

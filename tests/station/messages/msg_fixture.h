@@ -19,12 +19,15 @@ struct MsgStation {
   Station& St() { return rig.st; }
   // One received line, as the receive loop hands it on.
   void Feed(const std::string& line) { ReceiveLine(rig.st, line); }
-  // The information fields transmitted since the last call.
+  // The information fields transmitted since the last call; a message's
+  // leading ":" (its type on the air) is left out.
   std::vector<std::string> Sent() {
     std::vector<std::string> all = sim->Transmitted(), out;
     for (size_t i = sent; i < all.size(); ++i) {
       int colon = text::Find(all[i], ":");
-      out.push_back(colon ? text::Mid(all[i], colon + 1) : all[i]);
+      std::string info = colon ? text::Mid(all[i], colon + 1) : all[i];
+      if (text::At(info, 1) == ':' && text::At(info, 11) == ':') info = text::Mid(info, 2);
+      out.push_back(info);
     }
     sent = all.size();
     return out;

@@ -59,7 +59,7 @@ TEST(MessageOperator, AnswersEveryMessageOfACapture) {
   std::vector<std::string> tx;
   for (const std::string& l : Lines(ReadFile(log)))
     // Message traffic only: own reports the schedule sends meanwhile are not counted.
-    if (text::Mid(l, 10, 3) == "TX " && text::At(l, text::Find(l, ":", 13) + 10) == ':') tx.push_back(l);
+    if (text::Mid(l, 10, 3) == "TX " && text::At(l, text::Find(l, ":", 13) + 11) == ':') tx.push_back(l);
   ASSERT_EQ(tx.size(), 24u) << ReadFile(log);
   struct Want {
     int at;            // capture offset the answer follows
@@ -73,7 +73,7 @@ TEST(MessageOperator, AnswersEveryMessageOfACapture) {
   const int start = LogSeconds(tx[0]) - want[0].at;
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(tx[i]);
-    EXPECT_EQ(text::Mid(tx[i], 13), "N0VEM>APRS,RELAY:" + want[i].info);
+    EXPECT_EQ(text::Mid(tx[i], 13), "N0VEM>APRS,RELAY::" + want[i].info);
     // Answered at once: within the second or two the stand-in's line takes.
     int after = LogSeconds(tx[i]) - start - want[i].at;
     EXPECT_GE(after, -1);
@@ -103,8 +103,8 @@ TEST(MessageOperator, KeyboardMessageRetriedUntilAcknowledged) {
   rig.tp.Keys("SW8ABC{Enter}first message{Enter}S{Enter}second message{Enter}");
   rig.RunFor(120);
   ASSERT_GE(sent.size(), 5u) << tnc.LogText() << rig.tp.ScreenText();
-  const std::string first = "N0VEM>APRS,RELAY:W8ABC    :first message{1";
-  const std::string second = "N0VEM>APRS,RELAY:W8ABC    :second message{2";
+  const std::string first = "N0VEM>APRS,RELAY::W8ABC    :first message{1";
+  const std::string second = "N0VEM>APRS,RELAY::W8ABC    :second message{2";
   float t0 = sent[0].first;
   EXPECT_EQ(sent[0].second, first);
   EXPECT_EQ(sent[1].second, first);
