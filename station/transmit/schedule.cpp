@@ -44,6 +44,17 @@ void WarningBox(Station& st, const std::vector<std::string>& lines) {
   Beep(st, 1000, 3);
 }
 
+// The beacon text as today's stations read a status: ">" and the text, with
+// the stamp only when it is UTC ("DDHHMMz"). Sent with its "@DDHHMM/" stamp it
+// reads as a position report with a made-up position. The grid-square form
+// ("[GRID]") is kept as it stands.
+std::string StatusText(const std::string& beacon) {
+  const std::string stamp = text::Mid(beacon, 18, 8);
+  const std::string body = text::RTrim(text::Mid(beacon, 26));
+  if (text::Mid(stamp, 1, 1) != "@" || text::Right(stamp, 1) == "]") return text::RTrim(text::Mid(beacon, 18));
+  return ">" + (text::Right(stamp, 1) == "z" ? text::Mid(stamp, 2, 7) : std::string()) + body;
+}
+
 }  // namespace
 
 float MaximumPeriod(Station& st) {
@@ -99,7 +110,7 @@ void SendBeacon(Station& st) {
       PathCheck(st);
       TransmitLine(st, text::RTrim(text::Mid(beacon, 26)));
     } else {
-      SendStatusExchange(st, text::RTrim(text::Mid(beacon, 18)));
+      SendStatusExchange(st, StatusText(beacon));
     }
   }
   if (!manual) {

@@ -21,7 +21,7 @@ TEST(Direwolf, BeaconPositAndPingLeaveAsAx25UiFrames) {
   rig.RunFor(2);
   const std::string head = "N0VEM-9>APRS,WIDE1-1,WIDE2-1:";
   auto all = [&](const std::string& t) {
-    return Has(t, head + "@") && Has(t, "/VEMO 7.2a on line.") && Has(t, "3957.00N/08300.00W-Demo station") &&
+    return Has(t, head + ">VEMO 7.2a on line.") && Has(t, "3957.00N/08300.00W-Demo station") &&
            Has(t, head + "Ping! (test pkt VIA WIDE1-1,WIDE2-1)");
   };
   EXPECT_TRUE(dw.WaitFor(all, 20000, [&] { rig.RunFor(0.05); })) << dw.Text();

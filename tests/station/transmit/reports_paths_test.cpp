@@ -95,7 +95,7 @@ TEST(BeaconText, EnterKeepsNoneEmptiesAndBothRestartTheSchedule) {
 
   a.rig.tp.Keys("{Alt-B}Net tonight 8 pm{Enter}");
   a.rig.RunFor(8);
-  EXPECT_NE(a.LastFrame().find(":" + text::Mid(a.st.tables.ReportStamp, 1, 8) + "Net tonight 8 pm"),
+  EXPECT_NE(a.LastFrame().find(":>Net tonight 8 pm"),
             std::string::npos)
       << a.LastFrame();
 }

@@ -76,7 +76,7 @@ TEST(TransmitSchedule, StartUpBeaconAndTheFirstPositChangeQueueTheBeaconCommand)
   OnAir a;
   a.rig.RunFor(300);
   ASSERT_FALSE(a.sent.empty());
-  EXPECT_NE(a.sent[0].frame.find(":@201200/VEMO 7.2a on line."), std::string::npos) << "beacon first";
+  EXPECT_NE(a.sent[0].frame.find(":>VEMO 7.2a on line."), std::string::npos) << "beacon first, as a status";
   EXPECT_LE(a.sent[0].at, 2 + 6);  // at the first round after 2 s
   ExpectGaps(a.Gaps("VEMO 7.2a on line."), {242});
   // The first posit counts as changed: the TNC's own beacon text follows it.
