@@ -219,6 +219,10 @@ bool DfUnitFix(Station& st, std::string& rec, float elapsed, pf::SerialPort* por
   int cq = std::min(8, static_cast<int>((S * S + C * C) / (static_cast<double>(n) * n) * 8 + 1e-6));
   std::string fix = text::ZeroPad(bearing, 3) + "/" + std::to_string(nq) + "0" + std::to_string(cq);
   text::SetAt(rec, kColSymbol, '\\');
+  // The bearing follows course and speed: a record with a comment there
+  // gets 000/000, or the comment's letters read as the course.
+  if (!(Numeric(text::Mid(rec, 45, 3)) && text::At(rec, 48) == '/' && Numeric(text::Mid(rec, 49, 3))))
+    text::SetMid(rec, 45, "000/000", 7);
   text::SetMid(rec, 52, "/" + fix + "/" + source, kRecordWidth - 51);
   st.pf.screen.PrintAt(1, 17, text::Spaces(34));
   st.pf.screen.PrintAt(1, 17, " DF Bearing/Hits-Quality = " + fix);

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "fuzz/reception_invariants.h"
+#include "platform/device_sim.h"
 #include "platform/keyboard.h"
 #include "tests/support/station_rig.h"
 
@@ -56,6 +57,51 @@ std::string Show(const std::string& key) {
   return key;
 }
 
+// The keys of one feature with answers an operator might give: a message,
+// an object, the beacon text, weather and DF entries, a fade point, net
+// control, the message and telemetry screens, a replay, XMT, a device read.
+std::vector<std::string> FeatureKeys(std::mt19937& rng) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto typed = [](const std::string& t) {
+    std::vector<std::string> k;
+    for (char c : t) k.emplace_back(1, c);
+    return k;
+  };
+  const char* answers[] = {"", "0", "45", "359", "999", "-5", "4001.50N", "08230.00W", "12", "Y", "N", "x"};
+  std::string keys;
+  switch (pick(14)) {
+    case 0: keys = "SW8ABC\rtest message " + std::to_string(pick(100)) + "\r"; break;
+    case 1: keys = " IA\r\rEV" + std::to_string(pick(10)) + "\r"; break;
+    case 2: keys = std::string(1, '\0') + char(48) + "QRV " + std::to_string(pick(1000)) + "\r"; break;  // Alt-B
+    case 3: keys = "WE"; break;
+    case 4: keys = "ID"; break;
+    case 5: keys = "IH"; break;
+    case 6: keys = std::string(1, '\0') + char(63); break;  // F5, a fade point
+    case 7: keys = "\x0e"; break;                           // Ctrl-N, net control
+    case 8: keys = std::string("RBT") + '\0' + char(20); break;  // MSGS, BLTNS, MAIL, Alt-T
+    case 9: keys = "IU"; break;
+    case 10: keys = "FR"; break;
+    case 11: keys = std::string("X") + "PBMUAO"[pick(6)]; break;
+    case 12: keys = std::string(1, '\0') + char(66); break;  // F8, devices due now
+    default: keys = " IM"; break;
+  }
+  std::vector<std::string> out;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == '\0') {
+      out.push_back(keys.substr(i, 2));
+      ++i;
+    } else {
+      out.emplace_back(1, keys[i]);
+    }
+  }
+  for (int i = pick(9); i > 0; --i) {
+    std::vector<std::string> a = typed(answers[pick(12)]);
+    out.insert(out.end(), a.begin(), a.end());
+    out.push_back("\r");
+  }
+  return out;
+}
+
 // One burst of keys: mostly single keys, some menu answers and typed lines.
 std::vector<std::string> Burst(std::mt19937& rng, const std::vector<std::string>& all, bool allowQuit) {
   std::vector<std::string> out;
@@ -81,6 +127,10 @@ std::vector<std::string> Burst(std::mt19937& rng, const std::vector<std::string>
         out.emplace_back(1, c);
       }
       out.push_back("\r");
+    } else if (kind < 88) {  // a feature's keys with plausible answers
+      const std::vector<std::string> seq = FeatureKeys(rng);
+      out.insert(out.end(), seq.begin(), seq.end());
+      continue;
     } else if (kind < 92) {
       out.push_back("\r");
     } else if (kind < 98) {
@@ -177,9 +227,25 @@ struct Demo {
   }
   Rig rig;
   Demo(const std::string& capture, bool newUser, bool smallAdapter,
-       const std::vector<pf::ScriptEntry>& first, bool gps = false)
+       const std::vector<pf::ScriptEntry>& first, bool gps = false, int devices = 0)
       : rig(Options(smallAdapter)) {
     if (newUser) rig.tp.files.Remove("CFIG71.VEM");
+    if (devices) {  // GPS behind the TNC's DTR switch, a weather or DF unit on COM2
+      std::vector<std::string> cfig;
+      rig.tp.files.ReadLines("CFIG71.VEM", cfig);
+      cfig[10] = "0,\"COM2:\"";
+      cfig[11] = "-1,-1,\"4800\"";
+      if (devices == 1) cfig[12] = "-1,100";
+      else cfig[13] = "99,0";
+      cfig[16] = "5,30";
+      rig.Write("CFIG71.VEM", cfig);
+      std::string error;
+      auto unit = pf::DeviceSimPort::Make(devices == 1 ? "SYSTEM/WXDEMO.DAT@loop" : "SYSTEM/DFDEMO.DAT@loop",
+                                          rig.tp.dir, rig.tp.clock, error);
+      if (!unit) ADD_FAILURE() << error;
+      else rig.tp.ports.Set(2, std::move(unit));
+      rig.Sim(1, capture, "gps=SYSTEM/DRIVE.NMEA,gpsevery=3");
+    }
     if (gps) {  // a GPS on COM2 sending a fix every two seconds
       std::vector<std::string> cfig;
       rig.tp.files.ReadLines("CFIG71.VEM", cfig);
@@ -191,7 +257,7 @@ struct Demo {
                 std::to_string(t) + " $GPGGA,120000,3957.00,N,08300.00,W,1,05,1.0,250,M,,,,*00\n";
       rig.Sim(2, nmea);
     }
-    rig.Sim(1, capture);
+    if (!devices) rig.Sim(1, capture);
     rig.tp.files.shellCommand = "true";
     rig.tp.keys.Append(first);
     rig.StartUp();
@@ -236,7 +302,7 @@ std::string Describe(const Station& st) {
 // Plays `keys` on a station, burst by burst; returns what broke ("" when
 // nothing) and the keys of the current station run in `history`.
 std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, std::string& history,
-                    bool gps = false, bool crowd = false) {
+                    bool gps = false, bool crowd = false, int devices = 0) {
   std::mt19937 rng(seed);
   const std::vector<std::string> all = AllKeys();
   const std::string capture = crowd ? CrowdCapture() : DemoCapture();
@@ -255,7 +321,7 @@ std::string RunKeys(unsigned seed, int count, bool newUser, bool smallAdapter, s
     history += "|";
     dog.Beat(history);
     if (!demo) {
-      demo = std::make_unique<Demo>(capture, newUser, smallAdapter, script, gps);
+      demo = std::make_unique<Demo>(capture, newUser, smallAdapter, script, gps, devices);
     } else {
       demo->rig.tp.keys.Append(script);
     }
@@ -340,6 +406,20 @@ TEST(RandomKeys, FullListsSurviveAFixedSeed) {
   int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
   std::string history;
   std::string broke = RunKeys(seed, count, false, false, history, false, true);
+  EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
+}
+
+}  // namespace
+
+namespace {
+
+// The own position from a GPS behind the TNC's switch while a weather
+// instrument (even seeds) or a DF unit (odd seeds) reads on COM2.
+TEST(RandomKeys, DevicesOnBothPortsSurviveAFixedSeed) {
+  unsigned seed = EnvNumber("VEMO_RANDOM_KEYS_SEED", 20261225);
+  int count = static_cast<int>(EnvNumber("VEMO_RANDOM_KEYS_COUNT", 1000));
+  std::string history;
+  std::string broke = RunKeys(seed, count, false, false, history, false, false, seed % 2 ? 2 : 1);
   EXPECT_EQ(broke, "") << "seed " << seed << ", keys since the last start:\n" << history;
 }
 

@@ -197,6 +197,8 @@ TEST(Df, DfStandInThroughTheMainLoop) {
   EXPECT_GE(bearing, 223);
   EXPECT_LE(bearing, 227);
   EXPECT_EQ(text::Mid(own, 61, 8), "DSInc DF");
+  // The template's comment stood where course and speed go.
+  EXPECT_EQ(text::Mid(own, 45, 7), "000/000") << own;
   // Bad stand-in settings are refused with a reason.
   EXPECT_FALSE(pf::DeviceSimPort::Make("", rig.tp.dir, rig.tp.clock, error));
   EXPECT_FALSE(pf::DeviceSimPort::Make("SYSTEM/DFDEMO.DAT@echo=X", rig.tp.dir, rig.tp.clock, error));
