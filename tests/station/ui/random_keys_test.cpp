@@ -244,7 +244,7 @@ struct Demo {
                                           rig.tp.dir, rig.tp.clock, error);
       if (!unit) ADD_FAILURE() << error;
       else rig.tp.ports.Set(2, std::move(unit));
-      rig.Sim(1, capture, "gps=SYSTEM/DRIVE.NMEA,gpsevery=3");
+      rig.Sim(1, capture, "gps=SYSTEM/DRIVE.NMEA");
     }
     if (gps) {  // a GPS on COM2 sending a fix every two seconds
       std::vector<std::string> cfig;
