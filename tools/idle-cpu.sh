@@ -3,14 +3,20 @@
 # on COM1 playing nothing, no keys. Prints the CPU seconds used, the share of
 # one core, and the resident memory and threads near the end of the run.
 # With --window the station opens its window (under xvfb-run when there is no
-# display; install the Debian package xvfb for that).
+# display; install the Debian package xvfb for that). With --devices a GPS
+# sits behind the stand-in's DTR switch and a weather instrument reads on COM2.
 #
-#   tools/idle-cpu.sh [--window] [SECONDS] [path/to/vemo]
+#   tools/idle-cpu.sh [--window] [--devices] [SECONDS] [path/to/vemo]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 window=0
+devices=0
 if [ "${1:-}" = "--window" ]; then
   window=1
+  shift
+fi
+if [ "${1:-}" = "--devices" ]; then
+  devices=1
   shift
 fi
 seconds="${1:-30}"
@@ -23,6 +29,12 @@ home="$(mktemp -d "${TMPDIR:-/tmp}/vemo-idle-XXXXXX")"
 trap 'rm -rf "$home"' EXIT
 cp -r stationdir/. "$home"
 args=(--home "$home" --com1 sim: --run-for "$seconds")
+if [ "$devices" = 1 ]; then
+  : >"$home/SYSTEM/EMPTY.CAP"
+  sed -i '11s/.*/0,"COM2:"/; 12s/.*/-1,-1,"4800"/; 13s/.*/-1,100/; 17s/.*/10,540/' "$home/CFIG71.VEM"
+  args=(--home "$home" --com1 sim:SYSTEM/EMPTY.CAP@gps=SYSTEM/DRIVE.NMEA --com2 wx:SYSTEM/WXDEMO.DAT@loop
+        --run-for "$seconds")
+fi
 [ "$window" = 1 ] || args=(--headless "${args[@]}")
 run=()
 if [ "$window" = 1 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
