@@ -280,7 +280,28 @@ void DrawDfBearing(Station& st, const std::string& r, double x, double y, int) {
   double a = (90 - bearing) / 57.3;
   double endLat = fix.lat + std::sin(a) * length / 60;
   double endLon = fix.lon - std::cos(a) / (m.cosLat * 60) * length;
-  MapLine(st.pf.screen, x, y, ProjectX(m, endLon), ProjectY(m, endLat), 14, pattern);
+  double ex = ProjectX(m, endLon), ey = ProjectY(m, endLat);
+  if (m.perspective) {
+    // The tilt keeps straight lines straight only above the bottom of the
+    // flat picture, where it stops: the part of the line below is cut off
+    // first, then both ends are tilted (the line runs towards the horizon).
+    constexpr double kBottom = 360;
+    if (y > kBottom && ey > kBottom) return;
+    if (y > kBottom || ey > kBottom) {
+      const double f = (kBottom - y) / (ey - y);
+      const double cx = x + (ex - x) * f;
+      if (y > kBottom) {
+        x = cx;
+        y = kBottom;
+      } else {
+        ex = cx;
+        ey = kBottom;
+      }
+    }
+    PerspectiveTransform(m, x, y);
+    PerspectiveTransform(m, ex, ey);
+  }
+  MapLine(st.pf.screen, x, y, ex, ey, 14, pattern);
 }
 
 void DfCoveragePlot(Station& st, char which) {

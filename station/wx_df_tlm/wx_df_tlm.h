@@ -58,7 +58,8 @@ void WxStationColour(Station& st, const std::string& record, int& colour);
 
 // DF: the DF plots drawn after a map redraw while the DF display is on.
 void DrawDfPlots(Station& st);
-// DF: one station's bearing line from its record, at screen point (x, y).
+// DF: one station's bearing line from its record, from the station's point
+// (x, y) on the flat map; tilted here when the perspective view is on.
 void DrawDfBearing(Station& st, const std::string& record, double x, double y, int colour);
 // DF: coverage plot of the DFS stations; which = 'D' all, 'H' heard, 'N' not heard.
 void DfCoveragePlot(Station& st, char which);
