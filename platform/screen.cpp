@@ -412,6 +412,72 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
   ++generation_;
 }
 
+void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, int bottom) {
+  // The pixels reached are those of the picture and the rectangle joined to
+  // (x, y) through pixels not of `colour`, as they were before the fill:
+  // each is visited once, so on a two-colour picture, where a pixel set to
+  // `colour` reads back as another colour, the fill still ends.
+  const int xa = std::max(left, 0), xb = std::min(right, kWidth - 1);
+  const int ya = std::max(top, 0), yb = std::min(bottom, height_ - 1);
+  if (x < xa || x > xb || y < ya || y > yb) return;
+  const int w = xb - xa + 1;
+  std::vector<uint8_t> seen(static_cast<size_t>(w) * (yb - ya + 1), 0);
+  auto seenAt = [&](int px, int py) -> uint8_t& {
+    return seen[static_cast<size_t>(py - ya) * w + (px - xa)];
+  };
+  if (referenceDrawing) {
+    // Pixel by pixel through the public reads and writes.
+    auto open = [&](int px, int py) {
+      if (px < xa || px > xb || py < ya || py > yb || seenAt(px, py)) return false;
+      if (Point(px, py) == colour) return false;
+      seenAt(px, py) = 1;
+      return true;
+    };
+    if (!open(x, y)) return;
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+      auto [px, py] = stack.back();
+      stack.pop_back();
+      PSet(px, py, colour);
+      for (auto [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+        if (open(nx, ny)) stack.push_back({nx, ny});
+    }
+    return;
+  }
+  // By spans: the rectangle's text goes down once, then runs of open pixels
+  // are filled a row at a time.
+  Page& p = pages_[drawPage_];
+  FlushRect(p, xa, ya, xb, yb);
+  const uint8_t ink = Ink(colour);
+  auto open = [&](int px, int py) {
+    return !seenAt(px, py) && p.pixels[static_cast<size_t>(py) * kWidth + px] != colour;
+  };
+  if (!open(x, y)) return;
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!open(sx, sy)) continue;
+    int l = sx, r = sx;
+    while (l > xa && open(l - 1, sy)) --l;
+    while (r < xb && open(r + 1, sy)) ++r;
+    std::fill(&seenAt(l, sy), &seenAt(r, sy) + 1, 1);
+    std::fill(&p.pixels[static_cast<size_t>(sy) * kWidth + l],
+              &p.pixels[static_cast<size_t>(sy) * kWidth + r] + 1, ink);
+    TouchRect(p, l, sy, r, sy);
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < ya || ny > yb) continue;
+      bool run = false;
+      for (int i = l; i <= r; ++i) {
+        const bool o = open(i, ny);
+        if (o && !run) stack.push_back({i, ny});
+        run = o;
+      }
+    }
+  }
+  ++generation_;
+}
+
 Image Screen::Get(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/screen.h"
+#include "station/maps/draw_util.h"
 #include "station/maps/maps.h"
 #include "station/station.h"
 
@@ -34,7 +35,7 @@ long ReadNumber(const std::string& c, size_t& i, bool& hadSign, bool& hadNumber)
   return sign * v;
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) { return NearestPixel(v); }
 
 }  // namespace
 
@@ -69,12 +70,12 @@ void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands)
       case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H': {
         long n = ReadNumber(c, i, hadSign, hadNumber);
         if (!hadNumber) n = 1;
-        static const char kDirs[] = "UDLREFGH";
-        static const int kDx[] = {0, 0, -1, 1, 1, 1, -1, -1};
-        static const int kDy[] = {-1, 1, 0, 0, -1, 1, 1, -1};
-        const int d = static_cast<int>(std::string(kDirs).find(ch));
-        dx = kDx[d] * static_cast<double>(n);
-        dy = kDy[d] * static_cast<double>(n);
+        // The step of each move letter: up, down, left, right, then the
+        // diagonals E (up right), F (down right), G (down left), H (up left).
+        const int sx = ch == 'L' || ch == 'G' || ch == 'H' ? -1 : ch == 'R' || ch == 'E' || ch == 'F' ? 1 : 0;
+        const int sy = ch == 'U' || ch == 'E' || ch == 'H' ? -1 : ch == 'D' || ch == 'F' || ch == 'G' ? 1 : 0;
+        dx = sx * static_cast<double>(n);
+        dy = sy * static_cast<double>(n);
         move = true;
         break;
       }

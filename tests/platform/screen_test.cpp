@@ -468,7 +468,7 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
       // Half the calls crowd into a small corner, so text, lines and reads
       // meet on the same cells again and again.
       const bool hot = r(2);
-      const int op = r(12);
+      const int op = r(13);
       const int x1 = hot ? 380 + r(100) : r(660) - 10, y1 = hot ? r(42) : r(h + 20) - 10;
       const int x2 = hot ? 380 + r(100) : r(660) - 10, y2 = hot ? r(42) : r(h + 20) - 10;
       const int colour = r(16);
@@ -495,6 +495,7 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
             s->PutXor(x2, y2, img);
             break;
           }
+          case 11: s->FillWithin(x1, y1, colour, x1 - w, y1 - hh, x1 + w, y1 + hh); break;
           default:
             if (step % 97 == 0) s->Paint(x1, y1, colour, (colour + 1) & 15);
             else s->Point(x1, y1);
