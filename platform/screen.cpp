@@ -584,6 +584,21 @@ void Screen::DrawCell(Page& p, int index) const {
 
 void Screen::Print(const std::string& text) {
   Page& p = pages_[drawPage_];
+  if (!referenceDrawing && curCol_ == 1 && text.size() >= kCols) {
+    // A whole row: every cell takes its new text and waits to be drawn, with
+    // nothing over it (cells that already showed the same are drawn again,
+    // to the same pixels).
+    const size_t first = static_cast<size_t>(curRow_ - 1) * kCols;
+    for (int c = 0; c < kCols; ++c) p.cells[first + c] = TextCell{text[c], fg_, bg_};
+    const int waiting = static_cast<int>(std::count(&p.pending[first], &p.pending[first] + kCols, 1));
+    p.pendingCount += kCols - waiting;
+    std::fill(&p.pending[first], &p.pending[first] + kCols, 1);
+    std::fill(&p.intact[first], &p.intact[first] + kCols, 0);
+    std::fill(&p.overlayCount[first], &p.overlayCount[first] + kCols, 0);
+    curCol_ = kCols + 1;
+    ++generation_;
+    return;
+  }
   for (char c : text) {
     if (curCol_ > kCols) break;
     const int index = (curRow_ - 1) * kCols + (curCol_ - 1);

@@ -2,7 +2,6 @@
 // in: moves U D L R E F G H and M, the B (blind) and N (return) prefixes,
 // colour C and turn angle TA. The pen keeps fractional positions so turned
 // shapes close; pixels are drawn at the nearest whole position.
-#include <cctype>
 #include <cmath>
 
 #include "platform/screen.h"
@@ -26,7 +25,7 @@ long ReadNumber(const std::string& c, size_t& i, bool& hadSign, bool& hadNumber)
   }
   long v = 0;
   hadNumber = false;
-  while (i < c.size() && std::isdigit(static_cast<unsigned char>(c[i]))) {
+  while (i < c.size() && c[i] >= '0' && c[i] <= '9') {
     v = v * 10 + (c[i] - '0');
     if (v > 100000) v = 100000;
     hadNumber = true;
@@ -37,6 +36,9 @@ long ReadNumber(const std::string& c, size_t& i, bool& hadSign, bool& hadNumber)
 
 int Round(double v) { return NearestPixel(v); }
 
+// The programs are plain ASCII, upper or lower case alike.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
 void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands) {
@@ -44,7 +46,7 @@ void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands)
   size_t i = 0;
   bool blind = false, back = false;
   while (i < c.size()) {
-    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(c[i])));
+    const char ch = Upper(c[i]);
     ++i;
     double dx = 0, dy = 0;
     bool move = false, absolute = false;
@@ -59,7 +61,7 @@ void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands)
       }
       case 'T': {
         // Only TA is known; "T" alone is skipped.
-        if (i < c.size() && std::toupper(static_cast<unsigned char>(c[i])) == 'A') {
+        if (i < c.size() && Upper(c[i]) == 'A') {
           ++i;
           long n = ReadNumber(c, i, hadSign, hadNumber);
           if (n < -360 || n > 360) n = 0;

@@ -481,7 +481,8 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
         switch (op) {
           case 0: case 1: case 2:
             s->SetTextColour(colour, same ? 0 : colour ^ 5);
-            s->PrintAt(row, col, same ? "  AB  " : text);
+            if (step % 7 == 0) s->PrintAt(row, 1, std::string(80, text.empty() ? 'x' : text[0]) + text);  // a whole row
+            else s->PrintAt(row, col, same ? "  AB  " : text);
             break;
           case 3: s->Line(x1, y1, x2, y1, colour); break;
           case 4: s->Line(x1, y1, x1, y2, colour); break;
