@@ -223,13 +223,14 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   uint16_t bit = 0x8000;
+  uint8_t* const pixels = page.pixels.data();
   for (;;) {
     if (pattern & bit) {
       if (referenceDrawing) {
         PSet(x1, y1, colour);
       } else if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < height_) {
         Touch(page, x1, y1);
-        page.pixels[y1 * kWidth + x1] = ink;
+        pixels[y1 * kWidth + x1] = ink;
       }
     }
     bit = bit == 1 ? 0x8000 : bit >> 1;

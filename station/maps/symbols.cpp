@@ -161,9 +161,11 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
 
   // The turn for symbols that follow the course: "TA" and a whole number of
   // degrees (counter-clockwise, so the negative course).
-  int t = static_cast<int>(std::floor(-course));
-  if (t > 0 || t < -360) t = 0;
-  const std::string turn = "TA" + text::Str(t);
+  auto turn = [course] {
+    int t = static_cast<int>(std::floor(-course));
+    if (t > 0 || t < -360) t = 0;
+    return "TA" + text::Str(t);
+  };
 
   switch (code) {
     case '!':  // emergency: warning triangle
@@ -187,7 +189,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Fill();
       break;
     case '\'':  // small aircraft
-      p.T(turn + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
+      p.T(turn() + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
       p.Fill();
       p.More("TA0");
       break;
@@ -327,7 +329,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Fill(2, 0);
       break;
     case 'Z':  // as the aircraft group: a turned box
-      p.T(turn + "bdl2u4r4d4l2");
+      p.T(turn() + "bdl2u4r4d4l2");
       p.Fill();
       p.More("TA0");
       break;
@@ -344,7 +346,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Glyph(21);
       break;
     case '^':  // large aircraft
-      p.T(turn + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
+      p.T(turn() + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
       p.Fill();
       p.More("TA0");
       break;
