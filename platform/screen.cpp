@@ -87,9 +87,11 @@ void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
         if (p.pending[index]) DrawCell(p, index);
         p.intact[index] = 0;
       }
-      for (int yy = y; yy <= yEnd; ++yy)
-        std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + xa],
-                  &p.pixels[static_cast<size_t>(yy) * kWidth + xb] + 1, ink);
+      uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + xa];
+      for (int k = 0; k <= yEnd - y; ++k) {
+        if (xa == xb) at[k * kWidth] = ink;   // a vertical line: one pixel a row
+        else std::fill(at + k * kWidth, at + k * kWidth + (xb - xa) + 1, ink);
+      }
     }
     y = yEnd + 1;
   }
