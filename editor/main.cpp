@@ -159,5 +159,9 @@ int main(int argc, char** argv) {
     if (!out || !(out << EditorScreenText(*ed)))
       std::fprintf(stderr, "tessel: cannot write %s\n", o.screenText.c_str());
   }
+  if (ed->fatalError != 0) {
+    std::fprintf(stderr, "tessel: error beyond repair (number %d)\n", ed->fatalError);
+    return 1;
+  }
   return 0;
 }
