@@ -41,8 +41,8 @@ void StatusBox(Station& st, const std::string& text, int colour) {
 
 void NoticeLine(Station& st, const std::string& text, int colour) {
   int row = st.core.textRows - 1;
-  BlankRow(st, row);
-  st.pf.screen.PrintAt(row, 1, text::Left(text, 80));
+  // The text on a blanked row: one print of the whole row.
+  st.pf.screen.PrintAt(row, 1, text::Pad(text, 80));
   FrameRows(st, row, row, colour);
 }
 

@@ -165,7 +165,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
   pf::Screen& sc = s.pf.screen;
   const std::string& r = record;
   const char sym = text::At(r, 44);
-  s.core.traceLabel = "In DrwUnit. Sym=" + std::string(1, sym);
+  s.core.traceLabel.assign("In DrwUnit. Sym=").append(1, sym);
   MapPageScope page(s);
   if (!page.drawable) return;
   MapGeometry(s);
