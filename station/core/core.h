@@ -142,7 +142,7 @@ struct CoreState {
 // ---------------------------------------------------------------------------
 // Screen helpers (rows and columns 1-based, colours 0..15).
 
-// First 20 characters of `text` at row 1, column 60, framed in `colour`.
+// First 21 characters of `text` at row 1, columns 60 to 80, framed in `colour`.
 void StatusBox(Station& st, const std::string& text, int colour);
 // Row TextRows-1 blanked, `text` (80 characters at most) printed and framed.
 void NoticeLine(Station& st, const std::string& text, int colour);
