@@ -23,6 +23,16 @@ bool Numeric(const std::string& s) {
          s.find_first_of("0123456789") != std::string::npos;
 }
 
+// Columns 45-51 as course and speed, where a DF bearing or a heading goes:
+// a record with a comment there gets "000/000" in front of it (else the
+// comment's letters go out as the course). PHG and DFS fields stay.
+void EnsureCourseSpeed(std::string& rec) {
+  const std::string field = text::Mid(rec, 45, 3);
+  if (field == "PHG" || field == "DFS") return;
+  if (Numeric(field) && text::At(rec, 48) == '/' && Numeric(text::Mid(rec, 49, 3))) return;
+  rec = text::Pad(text::Left(rec, 44) + "000/000" + text::Mid(rec, 45), kRecordWidth);
+}
+
 // One key within `seconds`; empty when none came.
 std::string TimedKey(Station& st, double seconds) {
   float start = Now(st);
@@ -77,7 +87,11 @@ void EnterHeading(Station& st) {
   if (h == "000") return;
   std::string& own = st.tables.PosList[0];
   std::string field = text::Cols(own, 45, 47);
-  if (field != "PHG" && field != "DFS") text::SetMid(own, 45, h, 3);
+  if (field != "PHG" && field != "DFS") {
+    own = text::Pad(own, kRecordWidth);
+    EnsureCourseSpeed(own);
+    text::SetMid(own, 45, h, 3);
+  }
   st.wx.vehicleHeading = static_cast<float>(text::Val(h));
 }
 
@@ -136,6 +150,7 @@ bool EnterDfBearingField(Station& st, std::string& rec, bool own) {
     if (k.empty() || k == "\r") k = "8";   // no key, or Enter: the default shown
     std::string nrq = (k.size() == 1 && k[0] >= '1' && k[0] <= '8') ? "90" + k : "000";
     text::SetAt(rec, kColSymbol, '\\');
+    EnsureCourseSpeed(rec);
     text::SetMid(rec, 52, "/" + b + "/" + nrq + "/BRG/QAL/", kRecordWidth - 51);
     // Only the own beam heading is temporary (the hourly check cancels it in
     // the own record) and makes the own report due; an object's bearing
@@ -230,10 +245,7 @@ bool DfUnitFix(Station& st, std::string& rec, float elapsed, pf::SerialPort* por
   int cq = std::min(8, static_cast<int>((S * S + C * C) / (static_cast<double>(n) * n) * 8 + 1e-6));
   std::string fix = text::ZeroPad(bearing, 3) + "/" + std::to_string(nq) + "0" + std::to_string(cq);
   text::SetAt(rec, kColSymbol, '\\');
-  // The bearing follows course and speed: a record with a comment there
-  // gets 000/000, or the comment's letters read as the course.
-  if (!(Numeric(text::Mid(rec, 45, 3)) && text::At(rec, 48) == '/' && Numeric(text::Mid(rec, 49, 3))))
-    text::SetMid(rec, 45, "000/000", 7);
+  EnsureCourseSpeed(rec);
   text::SetMid(rec, 52, "/" + fix + "/" + source, kRecordWidth - 51);
   st.pf.screen.PrintAt(1, 17, text::Spaces(34));
   st.pf.screen.PrintAt(1, 17, " DF Bearing/Hits-Quality = " + fix);

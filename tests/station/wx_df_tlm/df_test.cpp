@@ -65,6 +65,8 @@ TEST(Df, HeadingAndBearingEntry) {
   EnterHeading(rx.st);
   EXPECT_FLOAT_EQ(rx.st.wx.vehicleHeading, 90);
   EXPECT_EQ(text::Mid(rx.st.tables.PosList[0], 45, 3), "090");
+  // Course and speed stand before a bearing; a comment there moves behind them.
+  EXPECT_EQ(text::Mid(rx.st.tables.PosList[0], 48, 4), "/000") << rx.st.tables.PosList[0];
   struct Case {
     std::string keys;
     std::string from44;
@@ -81,6 +83,7 @@ TEST(Df, HeadingAndBearingEntry) {
     EnterDfBearing(r.st);
     std::string own = r.st.tables.PosList[0];
     EXPECT_EQ(text::At(own, 44), '\\') << c.keys;
+    EXPECT_EQ(text::Mid(own, 45, 7), "000/000") << own;
     EXPECT_EQ(text::RTrim(text::Mid(own, 52)), text::RTrim(c.from44.substr(4))) << c.keys;
     EXPECT_EQ(r.st.wx.beamHeadingTime != 0, c.temporary) << c.keys;
     // The hour check cancels a temporary heading only after 3 hours.
