@@ -35,6 +35,19 @@ void StatusBox(Station& st, const std::string& text, int colour) {
   st.pf.screen.Box(404, 0, 639, RowBottom(st, 1), colour);
 }
 
+void TimedStatusBox(Station& st, const std::string& text, int colour, float seconds) {
+  StatusBox(st, text, colour);
+  st.core.statusHeldFor = seconds;
+  st.core.statusHeldUntil = st.pf.clock.Timer() + seconds;
+}
+
+bool StatusBoxHeld(const Station& st) {
+  // Seconds since midnight: after midnight the clock is far below the end
+  // time, and the box must not then stand for a day.
+  float left = st.core.statusHeldUntil - st.pf.clock.Timer();
+  return st.core.statusHeldFor > 0 && left > 0 && left <= st.core.statusHeldFor;
+}
+
 void NoticeLine(Station& st, const std::string& text, int colour) {
   int row = st.core.textRows - 1;
   BlankRow(st, row);
