@@ -55,6 +55,8 @@ class Keyboard {
   virtual bool KeyWaiting();
   // The next key text, or "" when none is waiting. Never blocks.
   virtual std::string ReadKey();
+  // The next key text without taking it, or "" when none is waiting.
+  std::string PeekKey() { return KeyWaiting() ? queue_.front() : std::string(); }
   // Puts a key at the end of the type-ahead queue.
   void Push(const std::string& key) { queue_.push_back(key); }
   // Discards waiting keys (up to `max`).

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/device_sim.h"
+#include "platform/serial_gpsd.h"
 #include "platform/serial_host.h"
 #include "platform/tnc_aprsis.h"
 #include "platform/tnc_kiss.h"
@@ -76,6 +78,14 @@ std::unique_ptr<SerialPort> MakePort(const std::string& setting, const std::stri
   }
   if (lower.compare(0, 4, "sim:") == 0) {
     return SimTncPort::Make(s.substr(4), homeDir, clock, error);
+  }
+  if (lower.compare(0, 3, "wx:") == 0 || lower.compare(0, 3, "df:") == 0) {
+    return DeviceSimPort::Make(s.substr(3), homeDir, clock, error);
+  }
+  if (lower.compare(0, 5, "gpsd:") == 0 || lower == "gpsd") {
+    std::string host, port;
+    if (!ParseGpsdSpec(Trim(s.substr(std::min<std::size_t>(5, s.size()))), host, port, error)) return nullptr;
+    return std::make_unique<GpsdPort>(MakeTcpPort(host, port, clock));
   }
   if (lower.compare(0, 4, "tcp:") == 0) {
     std::string rest = s.substr(4);

@@ -11,6 +11,10 @@
 //   COM3 = tcp:localhost:8001         a TCP connection (serial server, TNC)
 //   COM3 = kiss:/dev/ttyUSB1          a KISS TNC (or kiss:tcp:HOST:PORT), shown
 //                                     to the station as a TAPR-style TNC
+//   COM2 = gpsd:localhost:2947        a GPS through gpsd (see serial_gpsd.h);
+//                                     "gpsd:" alone is localhost:2947
+//   COM2 = wx:SYSTEM/WXDEMO.DAT       a weather-instrument or DF-unit stand-in
+//   COM2 = df:SYSTEM/DFDEMO.DAT@fast  playing a file (see device_sim.h)
 //   COM3 = aprsis:HOST:PORT           an APRS-IS server, shown to the station as a
 //                                     TAPR-style TNC (options: platform/tnc_aprsis.h)
 //   COM4 = none                       absent

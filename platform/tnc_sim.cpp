@@ -92,6 +92,18 @@ bool ParseSimSpec(const std::string& text, const std::string& homeDir, SimTncOpt
         return false;
       }
       options.echoDelay = d;
+    } else if (key == "gps" && !value.empty()) {
+      options.gpsFile = ResolveInHome(value, homeDir);
+    } else if (key == "gpsevery" && !value.empty()) {
+      char* end = nullptr;
+      double d = std::strtod(value.c_str(), &end);
+      if (*end != '\0' || !(d >= 0.1) || d > 3600) {
+        error = "bad GPS period \"" + value + "\"";
+        return false;
+      }
+      options.gpsEvery = d;
+    } else if (key == "spm" && eq == std::string::npos) {
+      options.spm = true;
     } else {
       error = "unknown stand-in option \"" + opt + "\"";
       return false;
@@ -123,7 +135,11 @@ void SimTncPort::EchoSink::Send(const std::string& frame) {
 SimTncPort::SimTncPort(Clock& clock, std::vector<CaptureLine> lines, const SimTncOptions& options)
     : player_(clock, std::move(lines), options.fast, options.loop),
       sink_(player_, options.echoCall, options.echoDelay),
-      tnc_(clock, &player_, &sink_) {}
+      gps_(clock, options.gpsSentences, options.gpsEvery),
+      merged_(player_, gps_),
+      hasGps_(!gps_.Empty()),
+      spm_(options.spm),
+      tnc_(clock, hasGps_ && spm_ ? static_cast<TncFrameSource*>(&merged_) : &player_, &sink_) {}
 
 std::unique_ptr<SimTncPort> SimTncPort::Make(const std::string& text, const std::string& homeDir,
                                              Clock& clock, std::string& error) {
@@ -131,6 +147,7 @@ std::unique_ptr<SimTncPort> SimTncPort::Make(const std::string& text, const std:
   if (!ParseSimSpec(text, homeDir, options, error)) return nullptr;
   std::vector<CaptureLine> lines;
   if (!options.capture.empty() && !LoadCapture(options.capture, lines, error)) return nullptr;
+  if (!options.gpsFile.empty() && !GpsFeed::Load(options.gpsFile, options.gpsSentences, error)) return nullptr;
   return std::make_unique<SimTncPort>(clock, std::move(lines), options);
 }
 
@@ -138,6 +155,10 @@ bool SimTncPort::Open(int baud) {
   baud_ = baud;
   open_ = true;
   player_.Start();  // only the first opening starts the capture's time
+  gps_.Start();
+  // Behind the shared-port switch the port opens the way a host port does,
+  // with DTR and RTS raised: the TNC is connected until the station drops DTR.
+  if (hasGps_ && !spm_) dtr_ = rts_ = true;
   return true;
 }
 
@@ -145,23 +166,40 @@ void SimTncPort::Close() { open_ = false; }
 
 int SimTncPort::Waiting() {
   if (!open_) return 0;
+  if (gpsSwitched_) {
+    while (gps_.Ready()) gpsOut_ += gps_.Take() + "\r\n";
+    return static_cast<int>(gpsOut_.size());
+  }
   tnc_.Pump();
   return static_cast<int>(tnc_.OutputSize());
 }
 
 std::string SimTncPort::Read(int max) {
   if (!open_ || max <= 0) return {};
+  if (gpsSwitched_) {
+    Waiting();
+    std::string out = gpsOut_.substr(0, static_cast<std::size_t>(max));
+    gpsOut_.erase(0, out.size());
+    return out;
+  }
   tnc_.Pump();
   return tnc_.TakeOutput(static_cast<std::size_t>(max));
 }
 
 void SimTncPort::Write(const std::string& data) {
-  if (open_) tnc_.Input(data);
+  // While the switch is turned to the GPS the TNC hears nothing.
+  if (open_ && !gpsSwitched_) tnc_.Input(data);
 }
 
 void SimTncPort::SetDtr(bool on) {
   if (on != dtr_) tnc_.Note(TncLogEntry::kModem, on ? "DTR on" : "DTR off");
   dtr_ = on;
+  if (hasGps_ && !spm_ && on == gpsSwitched_) {
+    // The shared-port switch: DTR low connects the GPS, high the TNC again.
+    gpsSwitched_ = !on;
+    gpsOut_.clear();
+    gps_.SkipDue();
+  }
 }
 
 void SimTncPort::SetRts(bool on) {
@@ -171,6 +209,7 @@ void SimTncPort::SetRts(bool on) {
 
 double SimTncPort::SecondsUntilData() {
   if (!open_) return -1;
+  if (gpsSwitched_) return gpsOut_.empty() ? gps_.SecondsUntilReady() : 0;
   return tnc_.SecondsUntilOutput();
 }
 

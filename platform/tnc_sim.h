@@ -16,6 +16,13 @@
 //                            repeated by digipeater CALL: "N0CALL>APRS,CALL*:..."
 //                            (CALL takes the place of the first path entry)
 //     delay=SECONDS          how long after sending the echo is heard (1 s)
+//     gps=FILE               a GPS receiver playing the NMEA sentences of FILE
+//                            (see tnc_gps.h). Without "spm" it sits behind the
+//                            shared-port DTR switch: its sentences come instead
+//                            of the TNC's lines while DTR is low
+//     gpsevery=SECONDS       one fix every SECONDS (1 s)
+//     spm                    the TNC passes the GPS sentences itself, between
+//                            monitored lines, whatever DTR says
 //   An empty FILE ("sim:" or "sim:@echo=RELAY") plays nothing.
 // Relative FILE names resolve against the station directory, matching the
 // case of existing folders and files as DOS would ("SYSTEM\DEMO.CAP").
@@ -43,6 +50,7 @@
 #include "platform/serial.h"
 #include "platform/tnc_capture.h"
 #include "platform/tnc_commands.h"
+#include "platform/tnc_gps.h"
 
 namespace pf {
 
@@ -52,6 +60,10 @@ struct SimTncOptions {
   bool loop = false;
   std::string echoCall;    // empty: no echo
   double echoDelay = 1.0;  // seconds
+  std::string gpsFile;     // host path of the GPS sentences; empty: no GPS
+  double gpsEvery = 1.0;   // seconds between fixes
+  bool spm = false;        // the TNC passes the GPS sentences
+  std::vector<std::string> gpsSentences;  // loaded from gpsFile by Make
 };
 
 // Reads the settings text after "sim:". False and an error text when an
@@ -87,6 +99,7 @@ class SimTncPort : public SerialPort {
 
   // For tests and the transmit log.
   bool DtrOn() const { return dtr_; }
+  GpsFeed& Gps() { return gps_; }
   bool RtsOn() const { return rts_; }
   void SetDsr(bool on) { dsr_ = on; }
   int Baud() const { return baud_; }
@@ -119,6 +132,11 @@ class SimTncPort : public SerialPort {
 
   CapturePlayer player_;
   EchoSink sink_;
+  GpsFeed gps_;
+  GpsInterleave merged_;
+  bool hasGps_ = false, spm_ = false;
+  bool gpsSwitched_ = false;   // the DTR switch connects the GPS to the port
+  std::string gpsOut_;         // GPS characters waiting while switched
   TncCommandInterpreter tnc_;
   bool open_ = false;
   int baud_ = 0;

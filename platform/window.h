@@ -12,6 +12,17 @@ namespace pf {
 class Screen;
 class Keyboard;
 
+// A pointing device over the picture: where it last was, in picture pixels,
+// and the buttons pressed since the last look.
+struct MouseState {
+  int x = -1, y = -1;
+  bool moved = false, left = false, right = false;
+};
+
+// Picture pixel (x, y) under window pixel (wx, wy) of a `windowW` x `windowH`
+// window showing a picture `pictureH` lines high; false on the black border.
+bool WindowToPicture(int wx, int wy, int windowW, int windowH, int pictureH, int& x, int& y);
+
 class Window {
  public:
   virtual ~Window() = default;
@@ -23,6 +34,11 @@ class Window {
   // Sleeps until a host event comes or `maxSeconds` pass; sooner when a
   // changed picture is waiting to be shown.
   virtual void WaitEvents(const Screen& screen, double maxSeconds) = 0;
+  // What the pointing device did since the last call; false when nothing.
+  virtual bool TakeMouse(MouseState& state) {
+    (void)state;
+    return false;
+  }
 };
 
 // An SDL window, or nullptr with `error` set (no display: the error says so

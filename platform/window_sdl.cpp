@@ -93,6 +93,18 @@ bool IsModifierKey(SDL_Keycode sym) {
   }
 }
 
+}  // namespace
+
+bool WindowToPicture(int wx, int wy, int windowW, int windowH, int pictureH, int& x, int& y) {
+  const PictureRect r = FitPicture(windowW, windowH);
+  if (r.w <= 0 || r.h <= 0 || wx < r.x || wy < r.y || wx >= r.x + r.w || wy >= r.y + r.h) return false;
+  x = (wx - r.x) * 640 / r.w;
+  y = (wy - r.y) * pictureH / r.h;
+  return true;
+}
+
+namespace {
+
 // The picture goes straight into the window's own pixels (no renderer, so
 // no GPU or software-OpenGL threads), fitted by FitPicture.
 class SdlWindow : public Window {
@@ -130,6 +142,7 @@ class SdlWindow : public Window {
     if (!surface) return;
     const int w = surface->w, h = surface->h;
     pixels_.resize(static_cast<size_t>(w) * h);
+    pictureH_ = screen.Height();
     std::vector<uint8_t> rgb = screen.VisibleRgb();
     ScalePicture(rgb.data(), screen.Width(), screen.Height(), FitPicture(w, h), pixels_.data(), w, h);
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w, h, 32, w * 4,
@@ -207,6 +220,18 @@ class SdlWindow : public Window {
         if (!key.empty()) keys.Push(key);
         break;
       }
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN: {
+        const bool press = e.type == SDL_MOUSEBUTTONDOWN;
+        int x, y;
+        if (!PointAt(press ? e.button.x : e.motion.x, press ? e.button.y : e.motion.y, x, y)) break;
+        mouse_.x = x;
+        mouse_.y = y;
+        mouse_.moved = true;
+        if (press && e.button.button == SDL_BUTTON_LEFT) mouse_.left = true;
+        if (press && e.button.button == SDL_BUTTON_RIGHT) mouse_.right = true;
+        break;
+      }
       case SDL_TEXTINPUT:
         if (swallowText_) {
           swallowText_ = false;
@@ -220,6 +245,21 @@ class SdlWindow : public Window {
     }
   }
 
+  bool PointAt(int wx, int wy, int& x, int& y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return WindowToPicture(wx, wy, w, h, pictureH_, x, y);
+  }
+
+ public:
+  bool TakeMouse(MouseState& state) override {
+    if (!mouse_.moved) return false;
+    state = mouse_;
+    mouse_.moved = mouse_.left = mouse_.right = false;
+    return true;
+  }
+
+ private:
   void FlushText(Keyboard& keys) {
     if (pendingText_.empty()) return;
     PushText(keys, pendingText_.c_str());
@@ -257,6 +297,8 @@ class SdlWindow : public Window {
   bool dirty_ = true;
   std::string pendingText_;     // typed text waiting to see whether a Ctrl/Alt press owns it
   bool swallowText_ = false;    // the last press was Ctrl/Alt: the text after it is its own
+  MouseState mouse_;            // the pointer since the last TakeMouse
+  int pictureH_ = 350;          // lines of the picture shown
 };
 
 }  // namespace

@@ -66,7 +66,9 @@ void DeviceSteps(Station& st) {
   const StationConfig& c = st.config;
   pf::SerialPort* aux = AuxPort(st);
   float now = Now(st);
-  if (c.gpsAuxFlag != 0 && aux && DevicesOn(st) && aux->Waiting() > 40 &&
+  // Characters already gathered from the port count as waiting.
+  auto auxWaiting = [&] { return aux->Waiting() + static_cast<int>(st.core.auxAssembly.size()); };
+  if (c.gpsAuxFlag != 0 && aux && DevicesOn(st) && auxWaiting() > 40 &&
       std::fabs(now - st.gps.lastGpsRead) > c.devicePeriod) {
     StatusBox(st, " Getting NMEA fix... ", 10);
     while (aux->Waiting() > 500) aux->Read(250);
@@ -74,7 +76,7 @@ void DeviceSteps(Station& st) {
     while (true) {
       std::string line = ReadAuxLine(st, 1);
       if (DecodeNmea(st, line)) break;
-      if (std::fabs(Now(st) - start) > 3 || aux->Waiting() < 40) break;
+      if (std::fabs(Now(st) - start) > 3 || auxWaiting() < 40) break;
     }
     st.gps.lastGpsRead = Now(st);
     Housekeeping(st);
@@ -113,7 +115,7 @@ void IdleUntilWork(Station& st) {
   double until = st.core.nextHousekeeping - Now(st);
   if (std::fabs(Now(st) - st.core.nextHousekeeping) > kHousekeepingGap) until = 0;
   double wait = std::clamp(until + kHousekeepingGap, 0.001, 1.0);
-  if (st.core.deferred.stamp != 0) wait = std::min(wait, 0.25);
+  if (st.core.deferred.stamp != 0 || st.gps.pendingStation >= 0) wait = std::min(wait, 0.25);
   // A cursor readout skipped while keys came fast is caught up soon after they stop.
   if (st.ui.readoutPending || st.maps.readoutPending) wait = std::min(wait, 0.05);
   if (st.core.stopAtElapsed >= 0) {
@@ -254,6 +256,7 @@ bool Pass(Station& st) {
   if (std::fabs(now - c.nextHousekeeping) > kHousekeepingGap) Housekeeping(st);
   MessageTick(st);
   if (c.deferred.stamp != 0 && Now(st) - c.deferred.stamp > 2.3f) ApplyDeferredUpdate(st);
+  CommitPendingGps(st);
   ReceiveStep(st);
   TncArrived(st);
   if (c.ended || StopDue(st)) return !c.ended && !c.stopRequested;

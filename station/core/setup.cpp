@@ -349,7 +349,10 @@ static void GpsMenu(Station& st) {
   else if (k == "S") {
     c.gpsTncFlag = -1;
     c.deviceTxPeriod = 180;
-  } else if (k == "N") g.nmeaLogOn = !g.nmeaLogOn;
+  } else if (k == "N") {
+    g.nmeaLogOn = !g.nmeaLogOn;
+    NmeaLogSwitched(st);
+  }
 }
 
 std::string SetupMenu(Station& st) {

@@ -1,9 +1,13 @@
 // Weather station and reports, DF bearings and fixes, telemetry.
 #pragma once
 
+#include <array>
 #include <string>
 
 struct Station;
+namespace pf {
+class SerialPort;
+}
 
 struct WxDfTlmState {
   // Weather display
@@ -11,7 +15,38 @@ struct WxDfTlmState {
   // DF display
   bool dfDisplay = false;       // DF plots drawn after every map redraw
   float lastDeviceRead = 0;     // seconds since midnight of the last weather/DF unit read
+
+  // Weather instrument rain history (hundredths of an inch, counter readings)
+  std::array<long, 6> rainMinute{};   // by the tens digit of the minutes
+  std::array<long, 24> rainHour{};    // by the hour
+  int rainSlot = 9;                   // current minute slot; 9 = restart marker
+  int rainHourSlot = 0;               // current hour
+  std::string previousReport;         // last instrument report text
+  int nextWxSlot = -1;                // N: slot of the weather station shown last
+  long badDeviceLines = 0;            // instrument / unit lines refused
+
+  // DF
+  float vehicleHeading = 0;           // true degrees of the own vehicle, 0 = not entered
+  float beamHeadingTime = 0;          // s since midnight a temporary beam heading was entered, 0 none
+  char coverageMode = 0;              // PLOTS coverage plot redrawn with the map: 'D', 'H', 'N'; 0 none
+  float lastDfFix = 0;                // s since midnight of the previous DF-unit reading
 };
+
+// Weather fields
+// One U-II reading (15 characters) as the report text from column 44
+// ("_ddd/sss/Tttt" and the rain fields, no label); empty when not a reading.
+std::string DecodeUiiReading(Station& st, const std::string& line);
+// The weather display text of a record (without the callsign).
+std::string WeatherText(Station& st, const std::string& record);
+
+// DF
+// A typed bearing ("45", "90R", "45M") as three digits; "000" when none.
+std::string ConvertBearing(Station& st, const std::string& text);
+// Asks for PHG (mode 1) or DFS (mode 0) digits and writes the field into `record`.
+void EnterPhgField(Station& st, int mode, std::string& record);
+// One reading of the DF unit on `port` into `record`; `elapsed` seconds since
+// the previous one. False when there was no fix.
+bool DfUnitFix(Station& st, std::string& record, float elapsed, pf::SerialPort* port);
 
 // Weather: the temperature colour of a weather station's symbol; may change `colour`.
 void WxStationColour(Station& st, const std::string& record, int& colour);
