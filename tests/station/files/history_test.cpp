@@ -12,6 +12,7 @@
 #include "station/files/files.h"
 #include "station/files/replay.h"
 #include "station/station.h"
+#include "tests/station/gps/gps_helpers.h"
 #include "tests/support/station_rig.h"
 
 namespace {
@@ -116,23 +117,32 @@ TEST(Replay, MemoryBackupAndNmeaSources) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(text::Left(b[1], 5), "K8DEF");
 
-  // An NMEA log: each fix becomes a record of the own station.
+  // An NMEA log: each fix becomes a record of the own station, with the
+  // course and speed (knots) of the last VTG or RMC.
   std::vector<std::string> nmea = {
-      "$GPRMC,120000,A,4000.5000,N,08300.2500,W,10.0,090.0,030127,,*00",
-      "$GPGSV,3,1,12,01,40,083,46*70",                       // no position: passed over
-      "$GPGGA,120010,4001.0000,N,08301.0000,W,1,08,0.9,250.0,M,,,,*00",
-      "$GPRMC,120020,V,4002.0000,N,08302.0000,W,0.0,0.0,030127,,*00",   // no fix
+      Nmea("GPRMC,120000,A,4000.5000,N,08300.2500,W,10.0,090.0,030127,,"),
+      Nmea("GPGSV,3,1,12,01,40,083,46"),                               // no position: passed over
+      Nmea("GPGGA,120010,4001.0000,N,08301.0000,W,1,08,0.9,250.0,M,,,,"),
+      Nmea("GPRMC,120020,V,4002.0000,N,08302.0000,W,0.0,0.0,030127,,"),   // no fix
       "\x01\x02garbage\xff",
-      "$GPGGA,120030,40AA.0000,N,08303.0000,W,1,08,0.9,250.0,M,,,,*00",  // bad digits
+      Nmea("GPGGA,120030,40AA.0000,N,08303.0000,W,1,08,0.9,250.0,M,,,,"),  // bad digits
+      Nmea("GPVTG,180.0,T,175.0,M,020.0,N,037.0,K"),
+      Nmea("GPGGA,120040,4004.0000,N,08304.0000,W,1,08,0.9,250.0,M,,,,"),
+      Nmea("GPGGA,120050,4005.0000,N,08305.0000,W,1,08,0.9,250.0,M,,,,").substr(0, 60) + "*00",  // damaged
   };
   std::vector<std::string> n = ReplayRecords(r.st, ReplayKind::kNmea, nmea, skipped);
-  ASSERT_EQ(n.size(), 2u);
+  ASSERT_EQ(n.size(), 3u);
+  const std::string& own = r.st.tables.PosList[0];
   EXPECT_EQ(text::Mid(n[0], kColLat, 8), "4000.50N");
   EXPECT_EQ(text::Mid(n[0], kColLon, 9), "08300.25W");
-  EXPECT_EQ(text::Mid(n[0], kColCourse, 7), "090/012");
+  EXPECT_EQ(text::Mid(n[0], kColCourse, 7), "090/010");
   EXPECT_EQ(text::Mid(n[1], kColLat, 8), "4001.00N");
-  EXPECT_EQ(text::Trim(text::Left(n[0], 10)), text::Trim(text::Left(r.st.tables.PosList[0], 10)));
-  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(text::Mid(n[1], kColCourse, 7), "090/010");
+  EXPECT_EQ(text::Mid(n[2], kColCourse, 7), "180/020");
+  EXPECT_EQ(text::Left(n[0], 10), text::Left(own, 10));
+  EXPECT_EQ(text::At(n[0], kColSymbol), text::At(own, kColSymbol));
+  EXPECT_TRUE(ReplayableRecord(n[2]));
+  EXPECT_EQ(skipped, 2);
 }
 
 TEST(Replay, DamagedHistoryReplaysWhatItCan) {
