@@ -279,6 +279,7 @@ TEST(DxCluster, NewSpotAtItsListRowOrAboveThePacketLineWithARedLine) {
   EXPECT_TRUE(text::StartsWith(r.Row(8), "DX de K1XYZ:      7010.0  DL1ABC")) << r.Row(8);
   EXPECT_EQ(r.Row(7).substr(69, 6), "STANDS");
   EXPECT_EQ(r.Row(rows - 2), modeRow);
+  Snapshot(scr, "dx_spot_list_live");
 
   // Past the page's last row nothing is printed (the spot is still kept).
   for (int i = 3; i <= 16; ++i) AppendBeaconText(r.st, text::Pad("filler " + text::Num(i), kLatestWidth));
