@@ -145,7 +145,8 @@ struct CoreState {
 
 // First 20 characters of `text` at row 1, column 60, framed in `colour`.
 void StatusBox(Station& st, const std::string& text, int colour);
-// StatusBox that the top indicators leave standing for `seconds`.
+// StatusBox that the top indicators leave standing for `seconds` (or until
+// the next StatusBox).
 void TimedStatusBox(Station& st, const std::string& text, int colour, float seconds);
 // True while a timed status box still stands (a clock past midnight ends it).
 bool StatusBoxHeld(const Station& st);

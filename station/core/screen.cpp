@@ -31,6 +31,7 @@ void FrameRows(Station& st, int firstRow, int lastRow, int colour) {
 void BlankRow(Station& st, int row) { st.pf.screen.PrintAt(row, 1, text::Spaces(80)); }
 
 void StatusBox(Station& st, const std::string& text, int colour) {
+  st.core.statusHeldFor = 0;   // a newer status replaces a timed one, and ends its time
   st.pf.screen.PrintAt(1, 60, text::Pad(text, 20));
   st.pf.screen.Box(404, 0, 639, RowBottom(st, 1), colour);
 }

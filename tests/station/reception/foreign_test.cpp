@@ -405,12 +405,38 @@ TEST(Arnav, StatusBoxStandsElevenSecondsAndTheRestOfABurstIsDropped) {
   TopIndicators(r.st);
   EXPECT_NE(box(), " PARSING ARNAV DATA ");
 
+  // A newer status replaces it, and the times to go come back after that one.
+  TimedStatusBox(r.st, " PARSING ARNAV DATA", 14, 11);
+  StatusBox(r.st, " Sending to TNC ", 14);
+  TopIndicators(r.st);
+  EXPECT_NE(box().find("ToGo"), std::string::npos) << box();
+
   // Put up just before midnight, the box ends with the day, not a day later.
   r.tp.clock.SetTimeOfDay(23, 59, 55);
   TimedStatusBox(r.st, " PARSING ARNAV DATA", 14, 11);
   r.tp.clock.Advance(7);
   TopIndicators(r.st);
   EXPECT_NE(box(), " PARSING ARNAV DATA ");
+}
+
+TEST(Arnav, BurstOnTheTncPortMovesTheOwnStationWhileTheBoxStands) {
+  Rig r(TemplateDir());
+  FakePort& port = r.Fake(1);
+  r.StartUp();
+  r.st.config.gpsTncFlag = -1;   // the navigation unit shares the TNC port
+  r.st.config.arnavFlag = -1;
+  r.st.tx.txEnabled = 0;         // no own report goes out to say " Sending to TNC "
+  auto box = [&] { return r.Row(1).substr(59, 20); };
+  port.incoming = "\x02" "AN 40 0512\rBW 083 0030\rC090\rD015\r";
+  r.RunFor(2);
+  const std::string& own = r.st.tables.PosList[0];
+  EXPECT_EQ(text::Mid(own, kColLat, 18), "4005.12N/08300.30W") << own;
+  EXPECT_EQ(text::Mid(own, kColCourse, 7), "090/015") << own;
+  EXPECT_EQ(box(), " PARSING ARNAV DATA ");
+  r.RunFor(7);   // housekeeping (every 4.5 to 5.5 s) meanwhile leaves it standing
+  EXPECT_EQ(box(), " PARSING ARNAV DATA ");
+  r.RunFor(8);   // the first housekeeping after its 11 s puts the times to go back
+  EXPECT_NE(box().find("OFF!"), std::string::npos) << box();
 }
 
 }  // namespace
