@@ -327,13 +327,15 @@ void StartEditor(Editor& ed) {
 }
 
 void RunEditor(Editor& ed) {
-  StartEditor(ed);
-  CommandLoop(ed);
-  FinishEditor(ed);
+  if (Guarded(ed, [&] {
+        StartEditor(ed);
+        CommandLoop(ed);
+      }))
+    FinishEditor(ed);
 }
 
 void FinishEditor(Editor& ed) {
-  if (!ed.quitChosen && ed.pf.quitRequested) SaveRecovery(ed);
+  if (!ed.quitChosen && ed.pf.quitRequested && ed.fatalError == 0) SaveRecovery(ed);
 }
 
 std::string EditorScreenText(const Editor& ed) {

@@ -88,7 +88,7 @@ void InsertPoint(Editor& ed) {
   ed.view.lastMove = 1;
   StoreCursor(ed);
   if (ed.view.colour == 0 && ed.view.autoRedraw) {
-    Redraw(ed);
+    EditRedraw(ed);
   } else if (EXc(ed, p) != 0) {
     double x1, y1, x2, y2;
     MapToScreen(ed, EXc(ed, p), EYc(ed, p), x1, y1);
@@ -119,7 +119,7 @@ void DeletePoint(Editor& ed, bool fromKey) {
   }
   ed.view.pointer = std::max(p, 2);
   ed.view.lastMove = -1;
-  if (fromKey && ed.view.autoRedraw) Redraw(ed);
+  if (fromKey && ed.view.autoRedraw) EditRedraw(ed);
   else ShowPointer(ed);
 }
 
@@ -129,7 +129,7 @@ void MovePoint(Editor& ed) {
     return;
   }
   StoreCursor(ed);
-  if (ed.view.autoRedraw) Redraw(ed);
+  if (ed.view.autoRedraw) EditRedraw(ed);
 }
 
 bool BeginFeature(Editor& ed, const std::string& name, int colour) {
@@ -189,7 +189,7 @@ void KillFeature(Editor& ed) {
   // Counted, so that quitting asks before the feature is lost for good.
   ++ed.modifications;
   ed.view.pointer = m;
-  Redraw(ed);
+  EditRedraw(ed);
 }
 
 void RecolourFeature(Editor& ed) {
@@ -272,7 +272,7 @@ void JoinLines(Editor& ed) {
     }
     ++i;
   }
-  Redraw(ed);
+  EditRedraw(ed);
   PromptLine(ed, "Lines joined: ");
   ed.pf.screen.PrintAt(kPromptRow, 15, std::to_string(joins));
   ThreeTone(ed);
@@ -348,7 +348,7 @@ void KillLabel(Editor& ed) {
         std::fabs(labels[i].lat - ed.view.cursorLat) < t) {
       labels.erase(labels.begin() + static_cast<long>(i));
       ++ed.modifications;  // counted, so that quitting asks first
-      Redraw(ed);
+      EditRedraw(ed);
       return;
     }
   }
@@ -362,7 +362,7 @@ void CentreToCursor(Editor& ed) {
   ++ed.modifications;
   ed.view.centreLat = ed.view.cursorLat;
   ed.view.centreLon = ed.view.cursorLon;
-  Redraw(ed);
+  EditRedraw(ed);
 }
 
 void EnterRange(Editor& ed) {
@@ -374,7 +374,7 @@ void EnterRange(Editor& ed) {
   ++ed.modifications;
   ed.view.cursorLat = ed.view.centreLat;
   ed.view.cursorLon = ed.view.centreLon;
-  Redraw(ed);
+  EditRedraw(ed);
 }
 
 void TrimMap(Editor& ed) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,6 +123,7 @@ struct Editor {
   bool ended = false;
   bool quitChosen = false;
   int lastError = 0;                   // number of the last trapped error
+  int fatalError = 0;                  // the error beyond repair that ended the run, 0 none
   std::string note;                    // what the last load had to say
 };
 
@@ -152,6 +154,9 @@ void CursorScreen(const Editor& ed, double& x, double& y);
 void CursorToMap(const Editor& ed, int& X, int& Y);
 void LimitRange(Editor& ed);
 void Redraw(Editor& ed);
+// The redraw an edit makes: in the all-maps view ("SHOW") the map-list
+// borders and every label come back and the view stays.
+void EditRedraw(Editor& ed);
 void ShowPointer(Editor& ed);
 void MovePointer(Editor& ed, int step);
 void ShowCursor(Editor& ed);
@@ -184,6 +189,12 @@ void ThreeTone(Editor& ed);
 // The colour menu on the bottom row; 0 when the answer is not 1..15.
 int ColourMenu(Editor& ed);
 void ErrorMessage(Editor& ed, int number, const std::string& name = "");
+// The error nothing can repair: the map in memory goes to NAME.SAV first,
+// then the message, a key, and the run ends.
+void FatalError(Editor& ed, int number);
+// Runs `job`; an error escaping from it ends the run through FatalError.
+// False when it did.
+bool Guarded(Editor& ed, const std::function<void()>& job);
 
 // ---- files: load, directory, save, new map, quit (mapio.cpp) ----
 // The DOS name a typed map name stands for (".MAP" added when it has no "."
@@ -214,9 +225,10 @@ void QuitCommand(Editor& ed);
 // cancelled (Esc) or the save was refused, so the map must stay.
 bool AskSaveFirst(Editor& ed);
 void ResetEditor(Editor& ed);
-// Writes NAME.SAV beside the map when the run is stopped from outside with
-// unsaved changes.
-void SaveRecovery(Editor& ed);
+// Writes NAME.SAV beside the map when the run is stopped from outside (or
+// by an error beyond repair) with unsaved changes. The name written, empty
+// when there was nothing to keep or the write failed.
+std::string SaveRecovery(Editor& ed);
 
 // ---- editing commands (points.cpp, features.cpp, labels.cpp, convert.cpp) ----
 // True when `entries` more entries and `names` more names fit; otherwise

@@ -1,15 +1,14 @@
 // tessel: the map editor. With no job option it opens the interactive
 // editor on the map directory (--home); the command-line jobs (--info,
 // --ascii, --compress, --png) work on host files without a screen.
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "editor/editor.h"
 #include "editor/maptool.h"
+#include "platform/command_line.h"
 #include "platform/text.h"
 
 namespace {
@@ -39,90 +38,38 @@ const char* kUsage =
     "A headless run ends when its keys are used up.\n";
 
 struct Options {
-  pf::PlatformOptions platform;
+  pf::CommonOptions common;
   std::map<int, std::string> playFiles;  // --comN play:FILE
-  std::string snapshot, screenText;
-  bool haveKeys = false;
 };
 
 int ParseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    std::string name = a, value;
-    bool hasValue = false;
-    size_t eq = a.find('=');
-    if (text::StartsWith(a, "--") && eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      hasValue = true;
+  pf::CommandLine args("tessel", argc, argv);
+  while (args.Next()) {
+    // A port playing a file is the editor's own stand-in, not the platform's.
+    if (int n = args.ComNumber()) {
+      std::string v;
+      if (!args.Value(v)) return 2;
+      if (text::StartsWith(v, "play:")) o.playFiles[n] = v;
+      else o.common.platform.comOverrides[n] = v;
+      continue;
     }
-    auto need = [&](std::string& out) -> bool {
-      if (hasValue) {
-        out = value;
-        return true;
-      }
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "tessel: %s needs a value\n", name.c_str());
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
+    if (int taken = args.Common(o.common)) {
+      if (taken < 0) return 2;
+      continue;
+    }
+    const std::string& name = args.Name();
     if (name == "--help" || name == "-h") {
       std::fputs(kUsage, stdout);
       return -1;
-    } else if (name == "--home") {
-      if (!need(o.platform.home)) return 2;
-    } else if (name == "--headless") {
-      o.platform.headless = true;
-      o.platform.mute = true;
     } else if (name == "--virtual-clock") {
-      o.platform.virtualClock = true;
-    } else if (name == "--keys") {
-      if (!need(v)) return 2;
-      o.platform.keyScript += v;
-      o.haveKeys = true;
-    } else if (name == "--keys-file") {
-      if (!need(v)) return 2;
-      std::ifstream in(v, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "tessel: cannot read %s\n", v.c_str());
-        return 2;
-      }
-      std::stringstream ss;
-      ss << in.rdbuf();
-      for (char c : ss.str())
-        if (c != '\n' && c != '\r') o.platform.keyScript += c;
-      o.haveKeys = true;
-    } else if (name.size() == 6 && text::StartsWith(name, "--com") && name[5] >= '1' &&
-               name[5] <= '4') {
-      if (!need(v)) return 2;
-      if (text::StartsWith(v, "play:")) o.playFiles[name[5] - '0'] = v;
-      else o.platform.comOverrides[name[5] - '0'] = v;
-    } else if (name == "--snapshot") {
-      if (!need(o.snapshot)) return 2;
-    } else if (name == "--screen-text") {
-      if (!need(o.screenText)) return 2;
+      o.common.platform.virtualClock = true;
     } else {
-      std::fprintf(stderr, "tessel: unknown option %s (try --help)\n", a.c_str());
-      return 2;
+      return args.Unknown();
     }
   }
-  o.platform.keysFromScript = o.haveKeys || o.platform.headless;
-  o.platform.title = "tessel";
+  pf::FinishCommonOptions(o.common);
+  o.common.platform.title = "tessel";
   return 0;
-}
-
-volatile std::sig_atomic_t gStopSignal = 0;
-extern "C" void OnStopSignal(int) { gStopSignal = 1; }
-
-void CatchStopSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = OnStopSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -142,22 +89,26 @@ int main(int argc, char** argv) {
   if (rc < 0) return 0;
   if (rc > 0) return rc;
   std::string error;
-  std::unique_ptr<pf::PlatformHost> host = pf::PlatformHost::Make(o.platform, error);
+  std::unique_ptr<pf::PlatformHost> host = pf::PlatformHost::Make(o.common.platform, error);
   if (!host) {
     std::fprintf(stderr, "tessel: %s\n", error.c_str());
     return 1;
   }
-  host->pf().stopSignal = &gStopSignal;
-  CatchStopSignals();
+  host->pf().stopSignal = pf::CatchStopSignals();
   auto ed = std::make_unique<Editor>(host->pf());
   ed->dev.playFiles = o.playFiles;
   RunEditor(*ed);
-  if (!o.snapshot.empty() && !host->pf().screen.WritePng(o.snapshot))
-    std::fprintf(stderr, "tessel: cannot write %s\n", o.snapshot.c_str());
-  if (!o.screenText.empty()) {
-    std::ofstream out(o.screenText, std::ios::binary);
+  const pf::CommonOptions& c = o.common;
+  if (!c.snapshot.empty() && !host->pf().screen.WritePng(c.snapshot))
+    std::fprintf(stderr, "tessel: cannot write %s\n", c.snapshot.c_str());
+  if (!c.screenText.empty()) {
+    std::ofstream out(c.screenText, std::ios::binary);
     if (!out || !(out << EditorScreenText(*ed)))
-      std::fprintf(stderr, "tessel: cannot write %s\n", o.screenText.c_str());
+      std::fprintf(stderr, "tessel: cannot write %s\n", c.screenText.c_str());
+  }
+  if (ed->fatalError != 0) {
+    std::fprintf(stderr, "tessel: error beyond repair (number %d)\n", ed->fatalError);
+    return 1;
   }
   return 0;
 }

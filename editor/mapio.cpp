@@ -387,12 +387,16 @@ bool AskSaveFirst(Editor& ed) {
   return true;
 }
 
-void SaveRecovery(Editor& ed) {
-  if (ed.modifications <= 0 || ed.map.x.empty()) return;
+std::string SaveRecovery(Editor& ed) {
+  if (ed.modifications <= 0 || ed.map.x.empty()) return {};
   std::string name = ed.mapName.empty() ? "NEWMAP.MAP" : ed.mapName;
   size_t dot = name.find_last_of('.');
   size_t slash = name.find_last_of("\\/");
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
   name += ".SAV";
-  ed.pf.files.WriteAll(name, WriteMapFile(ed.map, false));
+  // An edit cut short may have left the model half made: the copy written
+  // is made whole first.
+  MapFile whole = ed.map;
+  NormaliseMap(whole);
+  return ed.pf.files.WriteAll(name, WriteMapFile(whole, false)) ? name : std::string();
 }

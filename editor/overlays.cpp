@@ -298,15 +298,30 @@ void DrawAllMapBorders(Editor& ed) {
                                "mi.  F3 to see smaller, F4 for bigger, SPACE to cancel.");
 }
 
+namespace {
+
+void ShowAllMaps(Editor& ed) {
+  ed.view.screenName = "SHOW";
+  DrawLabels(ed, true);
+  DrawAllMapBorders(ed);
+}
+
+}  // namespace
+
 void AllMapsCommand(Editor& ed) {
   if (!ReadEditorMapList(ed)) return;
   ed.view.cursorLat = ed.view.centreLat;
   ed.view.cursorLon = ed.view.centreLon;
   Redraw(ed);
-  ed.view.screenName = "SHOW";
   if (ed.view.range / 2 < ed.allMapsMinRange) ed.allMapsMinRange = ed.view.range / 2;
-  DrawLabels(ed, true);
-  DrawAllMapBorders(ed);
+  ShowAllMaps(ed);
+}
+
+void EditRedraw(Editor& ed) {
+  const bool show = ed.view.screenName == "SHOW";
+  Redraw(ed);
+  // A redraw that did not happen (drawing suppressed, the run over) leaves the view as it was.
+  if (show && ed.view.screenName == "MAP") ShowAllMaps(ed);
 }
 
 void AllMapsSmaller(Editor& ed) {

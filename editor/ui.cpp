@@ -2,6 +2,9 @@
 // sounds. A prompt waits inside the command in progress; when no key can
 // come any more (a scripted run used up, the window closed) every wait
 // returns at once as if Esc had been pressed and the run ends.
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "editor/editor.h"
@@ -101,6 +104,61 @@ void ErrorMessage(Editor& ed, int number, const std::string& name) {
   s.SetTextColour(12);
   s.PrintAt(kPointerRow, 1, text::Pad(t, 80));
   s.SetTextColour(15);
+}
+
+namespace {
+
+// The number an escaped error stands for, as the handler numbers them.
+int ErrorNumberOf(std::exception_ptr e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::bad_alloc&) {
+    return 7;    // out of memory
+  } catch (const std::length_error&) {
+    return 7;
+  } catch (const std::out_of_range&) {
+    return 9;    // subscript out of range
+  } catch (const std::overflow_error&) {
+    return 6;    // overflow
+  } catch (const std::invalid_argument&) {
+    return 5;    // illegal function call
+  } catch (...) {
+    return 51;   // internal error
+  }
+}
+
+}  // namespace
+
+void FatalError(Editor& ed, int number) {
+  ed.lastError = ed.fatalError = number;
+  std::string kept;
+  try {
+    kept = SaveRecovery(ed);
+  } catch (...) {
+    kept.clear();
+  }
+  pf::Screen& s = ed.pf.screen;
+  s.SetTextColour(12);
+  for (int r = kHintRow - 1; r <= kBottomRow; ++r) s.PrintAt(r, 1, std::string(80, ' '));
+  if (number == 2) s.PrintAt(kHintRow - 1, 1, "SYNTAX-error");
+  s.PrintAt(kPromptRow, 1, "Error beyond repair. Number = " + std::to_string(number));
+  if (!kept.empty()) s.PrintAt(kPointerRow, 1, "The unsaved map is kept in " + kept);
+  else if (ed.modifications > 0) s.PrintAt(kPointerRow, 1, "The unsaved changes could not be written!");
+  s.PrintAt(kBottomRow, 1, "Hit RETURN to return to DOS");
+  s.SetTextColour(15);
+  while (!ed.ended && WaitKey(ed) != "\r") {
+  }
+  ed.ended = true;
+}
+
+bool Guarded(Editor& ed, const std::function<void()>& job) {
+  try {
+    job();
+    return true;
+  } catch (...) {
+    FatalError(ed, ErrorNumberOf(std::current_exception()));
+    return false;
+  }
 }
 
 void ClearScreen(Editor& ed) {

@@ -87,9 +87,11 @@ void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
         if (p.pending[index]) DrawCell(p, index);
         p.intact[index] = 0;
       }
-      for (int yy = y; yy <= yEnd; ++yy)
-        std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + xa],
-                  &p.pixels[static_cast<size_t>(yy) * kWidth + xb] + 1, ink);
+      uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + xa];
+      for (int k = 0; k <= yEnd - y; ++k) {
+        if (xa == xb) at[k * kWidth] = ink;   // a vertical line: one pixel a row
+        else std::fill(at + k * kWidth, at + k * kWidth + (xb - xa) + 1, ink);
+      }
     }
     y = yEnd + 1;
   }
@@ -223,13 +225,14 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   uint16_t bit = 0x8000;
+  uint8_t* const pixels = page.pixels.data();
   for (;;) {
     if (pattern & bit) {
       if (referenceDrawing) {
         PSet(x1, y1, colour);
       } else if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < height_) {
         Touch(page, x1, y1);
-        page.pixels[y1 * kWidth + x1] = ink;
+        pixels[y1 * kWidth + x1] = ink;
       }
     }
     bit = bit == 1 ? 0x8000 : bit >> 1;
@@ -412,6 +415,72 @@ void Screen::Paint(int x, int y, int fillColour, int borderColour) {
   ++generation_;
 }
 
+void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, int bottom) {
+  // The pixels reached are those of the picture and the rectangle joined to
+  // (x, y) through pixels not of `colour`, as they were before the fill:
+  // each is visited once, so on a two-colour picture, where a pixel set to
+  // `colour` reads back as another colour, the fill still ends.
+  const int xa = std::max(left, 0), xb = std::min(right, kWidth - 1);
+  const int ya = std::max(top, 0), yb = std::min(bottom, height_ - 1);
+  if (x < xa || x > xb || y < ya || y > yb) return;
+  const int w = xb - xa + 1;
+  std::vector<uint8_t> seen(static_cast<size_t>(w) * (yb - ya + 1), 0);
+  auto seenAt = [&](int px, int py) -> uint8_t& {
+    return seen[static_cast<size_t>(py - ya) * w + (px - xa)];
+  };
+  if (referenceDrawing) {
+    // Pixel by pixel through the public reads and writes.
+    auto open = [&](int px, int py) {
+      if (px < xa || px > xb || py < ya || py > yb || seenAt(px, py)) return false;
+      if (Point(px, py) == colour) return false;
+      seenAt(px, py) = 1;
+      return true;
+    };
+    if (!open(x, y)) return;
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+      auto [px, py] = stack.back();
+      stack.pop_back();
+      PSet(px, py, colour);
+      for (auto [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+        if (open(nx, ny)) stack.push_back({nx, ny});
+    }
+    return;
+  }
+  // By spans: the rectangle's text goes down once, then runs of open pixels
+  // are filled a row at a time.
+  Page& p = pages_[drawPage_];
+  FlushRect(p, xa, ya, xb, yb);
+  const uint8_t ink = Ink(colour);
+  auto open = [&](int px, int py) {
+    return !seenAt(px, py) && p.pixels[static_cast<size_t>(py) * kWidth + px] != colour;
+  };
+  if (!open(x, y)) return;
+  std::vector<std::pair<int, int>> stack{{x, y}};
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    if (!open(sx, sy)) continue;
+    int l = sx, r = sx;
+    while (l > xa && open(l - 1, sy)) --l;
+    while (r < xb && open(r + 1, sy)) ++r;
+    std::fill(&seenAt(l, sy), &seenAt(r, sy) + 1, 1);
+    std::fill(&p.pixels[static_cast<size_t>(sy) * kWidth + l],
+              &p.pixels[static_cast<size_t>(sy) * kWidth + r] + 1, ink);
+    TouchRect(p, l, sy, r, sy);
+    for (int ny : {sy - 1, sy + 1}) {
+      if (ny < ya || ny > yb) continue;
+      bool run = false;
+      for (int i = l; i <= r; ++i) {
+        const bool o = open(i, ny);
+        if (o && !run) stack.push_back({i, ny});
+        run = o;
+      }
+    }
+  }
+  ++generation_;
+}
+
 Image Screen::Get(int x1, int y1, int x2, int y2) const {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -518,6 +587,21 @@ void Screen::DrawCell(Page& p, int index) const {
 
 void Screen::Print(const std::string& text) {
   Page& p = pages_[drawPage_];
+  if (!referenceDrawing && curCol_ == 1 && text.size() >= kCols) {
+    // A whole row: every cell takes its new text and waits to be drawn, with
+    // nothing over it (cells that already showed the same are drawn again,
+    // to the same pixels).
+    const size_t first = static_cast<size_t>(curRow_ - 1) * kCols;
+    for (int c = 0; c < kCols; ++c) p.cells[first + c] = TextCell{text[c], fg_, bg_};
+    const int waiting = static_cast<int>(std::count(&p.pending[first], &p.pending[first] + kCols, 1));
+    p.pendingCount += kCols - waiting;
+    std::fill(&p.pending[first], &p.pending[first] + kCols, 1);
+    std::fill(&p.intact[first], &p.intact[first] + kCols, 0);
+    std::fill(&p.overlayCount[first], &p.overlayCount[first] + kCols, 0);
+    curCol_ = kCols + 1;
+    ++generation_;
+    return;
+  }
   for (char c : text) {
     if (curCol_ > kCols) break;
     const int index = (curRow_ - 1) * kCols + (curCol_ - 1);

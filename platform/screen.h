@@ -72,6 +72,10 @@ class Screen {
               double endAngle = 6.283185307179586, double aspect = -1);
   // Fills from (x, y) outwards until pixels of `border` stop it.
   void Paint(int x, int y, int fillColour, int borderColour);
+  // Fills from (x, y) in `colour` over the pixels not already of that
+  // colour, reaching up, down, left and right but never out of the
+  // rectangle (left, top)-(right, bottom).
+  void FillWithin(int x, int y, int colour, int left, int top, int right, int bottom);
   Image Get(int x1, int y1, int x2, int y2) const;
   void PutXor(int x, int y, const Image& image);
 

@@ -2,14 +2,12 @@
 // own switches ("/B", "/XXX"); the Linux options begin with "--" and set up
 // the platform (station directory, window or headless, clock, scripted keys,
 // port overrides) and what is written when a run stops.
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "station/station.h"
@@ -44,12 +42,10 @@ const char* kUsage =
     "  --help                this text\n";
 
 struct Options {
-  pf::PlatformOptions platform;
+  pf::CommonOptions common;
   double runFor = -1;
   bool untilDrained = false;
-  std::string snapshot, screenText, dump, txLog;
-  std::string keysFile;
-  bool haveKeys = false;
+  std::string dump, txLog;
 };
 
 bool ParseClockTime(const std::string& t, double& seconds) {
@@ -67,92 +63,44 @@ bool ParseClockTime(const std::string& t, double& seconds) {
 
 // Parses the "--" options; returns 0 to go on, else the exit status.
 int ParseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
+  pf::CommandLine args("vemo", argc, argv);
+  pf::PlatformOptions& platform = o.common.platform;
+  while (args.Next()) {
+    const std::string& a = args.Arg();
     if (!a.empty() && a[0] == '/') continue;  // a station switch
-    std::string value;
-    bool hasValue = false;
-    size_t eq = a.find('=');
-    std::string name = a;
-    if (text::StartsWith(a, "--") && eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      hasValue = true;
+    if (int taken = args.Common(o.common)) {
+      if (taken < 0) return 2;
+      continue;
     }
-    auto need = [&](std::string& out) -> bool {
-      if (hasValue) {
-        out = value;
-        return true;
-      }
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "vemo: %s needs a value\n", name.c_str());
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
+    const std::string& name = args.Name();
     std::string v;
     if (name == "--help" || name == "-h") {
       std::fputs(kUsage, stdout);
       return -1;
-    } else if (name == "--home") {
-      if (!need(o.platform.home)) return 2;
-    } else if (name == "--headless") {
-      o.platform.headless = true;
-      o.platform.mute = true;
     } else if (name == "--virtual-clock") {
-      o.platform.virtualClock = true;
-      if (hasValue && !ParseClockTime(value, o.platform.startSeconds)) {
-        std::fprintf(stderr, "vemo: bad time %s (HH:MM:SS)\n", value.c_str());
+      platform.virtualClock = true;
+      if (args.HasValue() && !ParseClockTime(args.InlineValue(), platform.startSeconds)) {
+        args.Complain("bad time " + args.InlineValue() + " (HH:MM:SS)");
         return 2;
       }
-    } else if (name == "--keys") {
-      if (!need(v)) return 2;
-      o.platform.keyScript += v;
-      o.haveKeys = true;
-    } else if (name == "--keys-file") {
-      if (!need(o.keysFile)) return 2;
-      std::ifstream in(o.keysFile, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "vemo: cannot read %s\n", o.keysFile.c_str());
-        return 2;
-      }
-      std::stringstream ss;
-      ss << in.rdbuf();
-      std::string script = ss.str();
-      // Line ends in a key file only separate lines; keys are written in notation.
-      std::string clean;
-      for (char c : script)
-        if (c != '\n' && c != '\r') clean += c;
-      o.platform.keyScript += clean;
-      o.haveKeys = true;
-    } else if (name.size() == 6 && text::StartsWith(name, "--com") && name[5] >= '1' &&
-               name[5] <= '4') {
-      if (!need(v)) return 2;
-      o.platform.comOverrides[name[5] - '0'] = v;
     } else if (name == "--run-for") {
-      if (!need(v)) return 2;
+      if (!args.Value(v)) return 2;
       o.runFor = text::Val(v);
       if (o.runFor <= 0) {
-        std::fprintf(stderr, "vemo: --run-for needs a number of seconds\n");
+        args.Complain("--run-for needs a number of seconds");
         return 2;
       }
     } else if (name == "--until-drained") {
       o.untilDrained = true;
-    } else if (name == "--snapshot") {
-      if (!need(o.snapshot)) return 2;
-    } else if (name == "--screen-text") {
-      if (!need(o.screenText)) return 2;
     } else if (name == "--dump") {
-      if (!need(o.dump)) return 2;
+      if (!args.Value(o.dump)) return 2;
     } else if (name == "--tx-log") {
-      if (!need(o.txLog)) return 2;
+      if (!args.Value(o.txLog)) return 2;
     } else {
-      std::fprintf(stderr, "vemo: unknown option %s (try --help)\n", a.c_str());
-      return 2;
+      return args.Unknown();
     }
   }
-  o.platform.keysFromScript = o.haveKeys || o.platform.headless;
+  pf::FinishCommonOptions(o.common);
   return 0;
 }
 
@@ -175,26 +123,11 @@ void WriteText(const std::string& path, const std::string& data) {
 }
 
 void WriteStopFiles(Station& st, const Options& o) {
-  if (!o.snapshot.empty() && !st.pf.screen.WritePng(o.snapshot))
-    std::fprintf(stderr, "vemo: cannot write %s\n", o.snapshot.c_str());
-  if (!o.screenText.empty()) WriteText(o.screenText, ScreenText(st));
+  if (!o.common.snapshot.empty() && !st.pf.screen.WritePng(o.common.snapshot))
+    std::fprintf(stderr, "vemo: cannot write %s\n", o.common.snapshot.c_str());
+  if (!o.common.screenText.empty()) WriteText(o.common.screenText, ScreenText(st));
   if (!o.dump.empty()) WriteText(o.dump, TablesDump(st));
   if (!o.txLog.empty()) WriteTxLog(st, o.txLog);
-}
-
-// Set by SIGTERM, SIGHUP or SIGINT: the station quits the normal way (TNC
-// restored, BAKS\BACKUP.BK written) at its next look at the platform. The
-// handler is reset after one signal, so a second one ends the program at once.
-volatile std::sig_atomic_t gStopSignal = 0;
-
-extern "C" void OnStopSignal(int) { gStopSignal = 1; }
-
-void CatchStopSignals() {
-  struct sigaction sa {};
-  sa.sa_handler = OnStopSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND;
-  for (int sig : {SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -205,13 +138,13 @@ int main(int argc, char** argv) {
   if (rc < 0) return 0;
   if (rc > 0) return rc;
   std::string error;
-  std::unique_ptr<pf::PlatformHost> host = pf::PlatformHost::Make(o.platform, error);
+  std::unique_ptr<pf::PlatformHost> host = pf::PlatformHost::Make(o.common.platform, error);
   if (!host) {
     std::fprintf(stderr, "vemo: %s\n", error.c_str());
     return 1;
   }
-  host->pf().stopSignal = &gStopSignal;
-  CatchStopSignals();
+  // A stop signal quits the normal way (TNC restored, BAKS\BACKUP.BK written).
+  host->pf().stopSignal = pf::CatchStopSignals();
   auto st = std::make_unique<Station>(host->pf());
   st->core.stopAtElapsed = o.runFor;
   st->core.stopWhenDrained = o.untilDrained;

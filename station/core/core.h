@@ -104,6 +104,7 @@ struct CoreState {
   bool stopTaken = false;            // the stop has unwound to the top: StopDue no longer throws
   bool quitting = false;             // the quit sequence runs: a signal or close no longer throws
   int exitStatus = 0;                // the program's exit status (1 after a fatal fault or lost lists)
+  bool errorTrapOff = false;         // diagnostic: a program fault ends the run where it happened (lists kept)
   std::string exitNote;              // printed on stderr as the program ends
   double stopAtElapsed = -1;         // clock seconds (run time) to stop at, < 0 = never
   bool stopWhenDrained = false;      // stop once the TNC stand-in has played its capture
@@ -143,7 +144,7 @@ struct CoreState {
 // ---------------------------------------------------------------------------
 // Screen helpers (rows and columns 1-based, colours 0..15).
 
-// First 20 characters of `text` at row 1, column 60, framed in `colour`.
+// First 21 characters of `text` at row 1, columns 60 to 80, framed in `colour`.
 void StatusBox(Station& st, const std::string& text, int colour);
 // StatusBox that the top indicators leave standing for `seconds` (or until
 // the next StatusBox).

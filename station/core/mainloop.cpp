@@ -303,11 +303,16 @@ bool MainLoopPass(Station& st) {
       st.core.stopTaken = true;
     }
     return false;
-  } catch (const std::bad_alloc&) {
-    FatalFault(st, err::kOutOfMemory);
-    return false;
-  } catch (const std::exception&) {
-    FatalFault(st, err::kInternal);
+  } catch (const std::exception& fault) {
+    if (st.core.errorTrapOff) {
+      // Diagnostic mode: the lists are kept, then the fault goes on to the
+      // runtime, which names it and aborts (a core dump for the debugger)
+      // instead of the dump screen.
+      const std::string name = "CR" + text::Left(st.tables.ReceiptStamp, 6) + ".BK";
+      KeepLists(st, "BAKS\\" + name, name);
+      throw;
+    }
+    FatalFault(st, dynamic_cast<const std::bad_alloc*>(&fault) ? err::kOutOfMemory : err::kInternal);
     return false;
   }
 }

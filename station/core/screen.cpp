@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int kStatusBoxWidth = 21;   // row 1, columns 60 to 80
+
 constexpr const char* kBanner =
     " **|  Packet Processing is SUSPENDED while YELLOW-boxed PROMPTS are visible |**";
 
@@ -32,7 +34,9 @@ void BlankRow(Station& st, int row) { st.pf.screen.PrintAt(row, 1, text::Spaces(
 
 void StatusBox(Station& st, const std::string& text, int colour) {
   st.core.statusHeldFor = 0;   // a newer status replaces a timed one, and ends its time
-  st.pf.screen.PrintAt(1, 60, text::Pad(text, 20));
+  // Columns 60 to 80: the frame reaches the right edge, so notices of 21
+  // characters (" HSP PORT TIME OUT...") show whole.
+  st.pf.screen.PrintAt(1, 60, text::Pad(text, kStatusBoxWidth));
   st.pf.screen.Box(404, 0, 639, RowBottom(st, 1), colour);
 }
 
@@ -51,8 +55,8 @@ bool StatusBoxHeld(const Station& st) {
 
 void NoticeLine(Station& st, const std::string& text, int colour) {
   int row = st.core.textRows - 1;
-  BlankRow(st, row);
-  st.pf.screen.PrintAt(row, 1, text::Left(text, 80));
+  // The text on a blanked row: one print of the whole row.
+  st.pf.screen.PrintAt(row, 1, text::Pad(text, 80));
   FrameRows(st, row, row, colour);
 }
 

@@ -302,24 +302,17 @@ static std::string ModesMenu(Station& st) {
     if (c.spaceFlag != 0) tx.spaceDigiTimer = 0;
     InitTnc(st);
   } else if (k == "T") {
-    toggle(tx.meteorFlag);
-    tx.gridFilter = tx.meteorFlag;
-    c.ownBeaconsOnlyFlag = tx.meteorFlag != 0 ? 0 : -1;
-    if (tx.meteorFlag != 0) {
-      tx.beamHeading = NumberAnswer(PromptInput(st, "Enter beam heading"), tx.beamHeading);
-      tx.txPower = NumberAnswer(PromptInput(st, "Enter transmitter power"), tx.txPower);
-      tx.dutyCycle = NumberAnswer(PromptInput(st, "Enter XMT duty cycle in percent"), tx.dutyCycle);
-      int heading = static_cast<int>(tx.beamHeading / 10) + 48;
-      if (heading > 57) heading += 7;
-      int power = static_cast<int>(std::sqrt(std::max(0.0f, tx.txPower / 10))) + 48;
-      if (power > 57) power = 57;
-      std::string& status = st.tables.LatestList[0];
-      std::string code = std::string("^") + static_cast<char>(heading) + static_cast<char>(power);
-      text::SetMid(status, 26, text::Pad(code, kLatestWidth - 25));
-      c.unprotoPath = "";
-      ChangeUnprotoPath(st, c.unprotoPath);
+    // Switching on asks its settings first; Esc leaves the mode off.
+    if (tx.meteorFlag != 0 || MeteorScatterSetup(st)) {
+      toggle(tx.meteorFlag);
+      tx.gridFilter = tx.meteorFlag;
+      c.ownBeaconsOnlyFlag = tx.meteorFlag != 0 ? 0 : -1;
+      if (tx.meteorFlag != 0) {
+        c.unprotoPath = "";
+        ChangeUnprotoPath(st, c.unprotoPath);
+      }
+      InitTnc(st);
     }
-    InitTnc(st);
   } else if (k == "O") {
     c.delormeFlag = -1;
   } else if (k == "P") {

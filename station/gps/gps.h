@@ -32,10 +32,11 @@ struct GpsState {
   std::string replayCourse = "NUL/NUL";  // course/speed kept between replayed lines
   long badSentences = 0;        // sentences refused (checksum, form, range)
   float silentFrom = -1;        // last good own fix (or the first look), for the silence notice
-  bool silentShown = false;
+  bool silentShown = false;     // " NO GPS FIX..." is up for a GPS gone silent
   // Reference-station mode (PDC, the receiver option): the own GPS's error
   // against the surveyed own position, degrees (latitude, longitude west)
-  double pdcLatError = 0, pdcLonError = 0;     // " NO GPS FIX..." is up for a GPS gone silent
+  double pdcLatError = 0, pdcLonError = 0;
+  bool pdcNumbersShown = false;   // the error figures stand beside "PDC " on the map
 };
 
 // GPS input the station core calls.

@@ -80,6 +80,14 @@ int DaysInMonthOf(int month, int year) {
 
 bool OwnGps(int slot, int E) { return slot == 0 && E <= 4; }
 
+// On the VIEW screen: a short underline in colour 3 on the row the line was
+// printed on, so the operator sees the GPS decoder took it.
+void ViewMarker(Station& st) {
+  if (st.ui.screenName != "VIEW") return;
+  int y = (st.core.textRows - 1) * st.core.cellHeight - 1;
+  st.pf.screen.Line(8, y, 120, y, 3);
+}
+
 // The time field: "@" + day + hhmm + "z", or "*******/" when missing. Arms
 // and runs the time lock for the own GPS.
 std::string TimeField(Station& st, const std::string& f, bool own) {
@@ -209,6 +217,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
   if (id == "RMZ" || id == "RMA" || text::Mid(sentence, 7, 3) == "GLB") {
     std::string alt = Altitude(FieldAt(f, 1), FieldAt(f, 2));
     if (!alt.empty()) text::SetMid(t.PosList[slot], 70, alt, 9);
+    ViewMarker(st);
     st.core.traceLabel = "Finished NMEA";
     return;
   }
@@ -220,7 +229,14 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
       int row = st.core.textRows - 2;
       st.pf.screen.PrintAt(row, 1, text::Pad(" GGA DATA:  " + text::Mid(sentence, 8), 80));
     }
-    if (own) st.wx.vehicleHeading = 0;   // until the VTG says where we are heading
+    if (own) {
+      st.wx.vehicleHeading = 0;   // until the VTG says where we are heading
+      // The own GPS sends its VTG right behind the GGA: a moment on the
+      // platform clock lets it arrive. Sentences inside packets carry their
+      // second line with them, and waiting on each would hold up reception.
+      PlainWait(st, 0.2f);
+      now = Now(st);
+    }
     time = TimeField(st, FieldAt(f, 1), own);
     position = LatLonField(FieldAt(f, 2), FieldAt(f, 3), FieldAt(f, 4), FieldAt(f, 5));
     const std::string& quality = FieldAt(f, 6);
@@ -324,6 +340,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
     DrainTnc(st);
   }
   t.CurrentIndex = slot;
+  ViewMarker(st);
   st.core.traceLabel = "Finished NMEA";
 }
 

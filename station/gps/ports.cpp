@@ -7,6 +7,7 @@
 
 #include "platform/serial.h"
 #include "platform/text.h"
+#include "station/maps/draw_util.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
 
@@ -15,6 +16,9 @@ namespace {
 constexpr float kHspWindow = 2.2f;     // seconds the GPS has for a complete fix after the switch
 constexpr float kPendingLife = 2.3f;   // seconds a lone GGA/GLL fix waits for its VTG
 constexpr float kSilentPeriods = 3;    // read periods without a fix before the GPS counts as silent
+constexpr int kPdcFigureWidth = 6;     // columns of each PDC error figure
+constexpr int kPdcMarkX = 130;         // the PDC mark's left edge: under "PDC ", row 2
+constexpr int kPdcRingRadius = 12;     // around a corrected station, clear of its symbol
 
 bool GpsConfigured(const Station& st) {
   return rxset::On(st.config.gpsAuxFlag) || rxset::GpsMode(st);
@@ -84,19 +88,42 @@ void GpsErrorCheck(Station& st, std::string& record, int slot) {
       if (std::fabs(g.pdcLatError) > 0.002) g.pdcLatError = 0;
     }
     if (rxset::MapShown(st)) {
+      MapPageScope page(st);
+      if (!page.drawable) return;
       sc.PrintAt(1, 17, "PDC ");
       double lonUnits = g.pdcLonError / 0.00016, latUnits = g.pdcLatError / 0.00016;
       if (std::fabs(lonUnits) > 10 || std::fabs(latUnits) > 10) {
-        sc.PrintAt(2, 17, text::Str(std::round(latUnits)));
-        sc.PrintAt(3, 17, text::Str(std::round(lonUnits)));
+        sc.PrintAt(2, 17, text::Pad(text::Str(std::round(latUnits)), kPdcFigureWidth));
+        sc.PrintAt(3, 17, text::Pad(text::Str(std::round(lonUnits)), kPdcFigureWidth));
+        g.pdcNumbersShown = true;
+      } else {
+        // Within tolerance: the figures give way to a small green mark.
+        if (g.pdcNumbersShown) {
+          sc.PrintAt(2, 17, text::Spaces(kPdcFigureWidth));
+          sc.PrintAt(3, 17, text::Spaces(kPdcFigureWidth));
+          g.pdcNumbersShown = false;
+        }
+        int y = st.core.cellHeight + st.core.cellHeight / 2;
+        sc.FillBox(kPdcMarkX, y - 2, kPdcMarkX + 4, y + 2, 10);
       }
     }
     return;
   }
-  // Another station's GPS position, corrected by the error measured here.
-  LatLonText p = EncodeLatLon(fix.lat + g.pdcLatError, fix.lon + g.pdcLonError);
+  // Another station's GPS position, corrected by the error measured here and
+  // marked on the map with a small circle where it now stands.
+  double lat = fix.lat + g.pdcLatError, lon = fix.lon + g.pdcLonError;
+  LatLonText p = EncodeLatLon(lat, lon);
   text::SetMid(record, kColLat, p.lat, 8);
   text::SetMid(record, kColLon, p.lon, 9);
+  if (rxset::MapShown(st)) {
+    MapPageScope page(st);
+    if (!page.drawable) return;
+    MapState& m = st.maps;
+    double x = ProjectX(m, lon), y = ProjectY(m, lat);
+    PerspectiveMap(m, x, y);
+    if (x >= 0 && x < sc.Width() && y >= 0 && y < sc.Height())
+      sc.Circle(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), kPdcRingRadius, 10);
+  }
 }
 
 void HspSwitch(Station& st) {

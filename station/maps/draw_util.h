@@ -3,12 +3,23 @@
 // pixels away), text frames, and the geometry of text rows.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 struct Station;
 namespace pf {
 class Screen;
+}
+
+// The nearest whole pixel, halves away from zero: exactly
+// static_cast<int>(std::lround(v)), with the usual screen range worked out
+// here instead of in the maths library (symbols round every point they draw).
+inline int NearestPixel(double v) {
+  if (!(std::fabs(v) < 1e9)) return static_cast<int>(std::lround(v));
+  const long long whole = static_cast<long long>(v);       // toward zero
+  const double part = v - static_cast<double>(whole);      // exact
+  return static_cast<int>(whole + (part >= 0.5 ? 1 : part <= -0.5 ? -1 : 0));
 }
 
 // Draws (x1,y1)-(x2,y2) with `pattern`, clipped to a margin around the picture.

@@ -165,7 +165,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
   pf::Screen& sc = s.pf.screen;
   const std::string& r = record;
   const char sym = text::At(r, 44);
-  s.core.traceLabel = "In DrwUnit. Sym=" + std::string(1, sym);
+  s.core.traceLabel.assign("In DrwUnit. Sym=").append(1, sym);
   MapPageScope page(s);
   if (!page.drawable) return;
   MapGeometry(s);
@@ -215,6 +215,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     colourParam = k;
   }
 
+  const double groundX = x, groundY = y;  // before the tilt (DF bearing lines tilt their own ends)
   if (m.perspective) {
     PerspectiveTransform(m, x, y);
     const int alt = text::Find(r, "/A=", 45);
@@ -252,7 +253,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     m.haveVec = true;
   }
 
-  if (sym == '\\') DrawDfBearing(s, r, x, y, k);
+  if (sym == '\\') DrawDfBearing(s, r, groundX, groundY, k);
 
   if (m.features.calls != 0 && k != 6 && k != 8) {
     std::string label = text::Left(r, 9);

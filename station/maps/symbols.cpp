@@ -2,14 +2,12 @@
 // "}", drawn around a centre pixel in the symbol colour. Lettered and
 // numbered symbols use the map digit glyphs; aircraft turn with the course;
 // area objects ("l") draw their shape between two screen points.
-#include <array>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "platform/text.h"
+#include "station/maps/draw_util.h"
 #include "station/maps/maps.h"
 #include "station/station.h"
 
@@ -23,29 +21,7 @@ constexpr double kCorridorAspect = 1.2190475;
 // up or down of the symbol centre (cx, cy).
 void BoundedPaint(pf::Screen& sc, int x, int y, int colour, int cx, int cy) {
   constexpr int kHalfW = 16, kHalfH = 12;
-  constexpr int kW = 2 * kHalfW + 1, kH = 2 * kHalfH + 1;
-  // Each pixel of the box is visited once: on a two-colour picture a pixel
-  // set to `colour` reads back as another colour, so the colour alone cannot
-  // tell where the fill has been.
-  std::array<bool, kW * kH> seen{};
-  auto open = [&](int px, int py) {
-    const int bx = px - (cx - kHalfW), by = py - (cy - kHalfH);
-    if (bx < 0 || bx >= kW || by < 0 || by >= kH) return false;
-    if (seen[static_cast<size_t>(by * kW + bx)]) return false;
-    const int c = sc.Point(px, py);
-    if (c < 0 || c == colour) return false;
-    seen[static_cast<size_t>(by * kW + bx)] = true;
-    return true;
-  };
-  if (!open(x, y)) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
-  while (!stack.empty()) {
-    auto [px, py] = stack.back();
-    stack.pop_back();
-    sc.PSet(px, py, colour);
-    for (auto [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
-      if (open(nx, ny)) stack.push_back({nx, ny});
-  }
+  sc.FillWithin(x, y, colour, cx - kHalfW, cy - kHalfH, cx + kHalfW, cy + kHalfH);
 }
 
 struct Painter {
@@ -54,8 +30,8 @@ struct Painter {
   double x, y;
   int colour;
 
-  int X(double dx) const { return static_cast<int>(std::lround(x + dx)); }
-  int Y(double dy) const { return static_cast<int>(std::lround(y + dy)); }
+  int X(double dx) const { return NearestPixel(x + dx); }
+  int Y(double dy) const { return NearestPixel(y + dy); }
   // A turtle program from the symbol centre in the symbol colour.
   void T(const std::string& program) {
     s.maps.pen = TurtlePen{x, y, colour, 0};
@@ -115,8 +91,9 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
                 int size) {
   MapState& m = s.maps;
   if (m.glyphs[0].empty()) InitGlyphs(m);
-  s.core.traceLabel = "DrawSymbol=" + std::string(1, code) + "  CSE,SPD=" + text::Str(course) +
-                      text::Str(speed);
+  // Built in place: the label is set for every symbol drawn.
+  s.core.traceLabel.assign("DrawSymbol=").append(1, code).append("  CSE,SPD=");
+  s.core.traceLabel.append(text::Str(course)).append(text::Str(speed));
   pf::Screen& sc = s.pf.screen;
 
   if (code == 'l') {
@@ -125,7 +102,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     const double y1 = course, x1 = speed, x2 = x, y2 = y;
     const int type = ((colour % 10) + 10) % 10;
     const int c = (colour - type) / 10;
-    auto P = [](double v) { return static_cast<int>(std::lround(v)); };
+    auto P = [](double v) { return NearestPixel(v); };
     switch (type) {
       case 0: case 5: {
         const int r = P(std::fabs(x1 - x2));
@@ -184,9 +161,11 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
 
   // The turn for symbols that follow the course: "TA" and a whole number of
   // degrees (counter-clockwise, so the negative course).
-  int t = static_cast<int>(std::floor(-course));
-  if (t > 0 || t < -360) t = 0;
-  const std::string turn = "TA" + text::Str(t);
+  auto turn = [course] {
+    int t = static_cast<int>(std::floor(-course));
+    if (t > 0 || t < -360) t = 0;
+    return "TA" + text::Str(t);
+  };
 
   switch (code) {
     case '!':  // emergency: warning triangle
@@ -210,7 +189,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Fill();
       break;
     case '\'':  // small aircraft
-      p.T(turn + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
+      p.T(turn() + "bgd5l2dr6ul2u5r6uh2l4u3hgd3l4g2dr6");
       p.Fill();
       p.More("TA0");
       break;
@@ -350,7 +329,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Fill(2, 0);
       break;
     case 'Z':  // as the aircraft group: a turned box
-      p.T(turn + "bdl2u4r4d4l2");
+      p.T(turn() + "bdl2u4r4d4l2");
       p.Fill();
       p.More("TA0");
       break;
@@ -367,7 +346,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
       p.Glyph(21);
       break;
     case '^':  // large aircraft
-      p.T(turn + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
+      p.T(turn() + "bg2d5g2m+4,-2m+4,2h2u5f4u3h5u2h1g1d2g5d3e4");
       p.Fill();
       p.More("TA0");
       break;

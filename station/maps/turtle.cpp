@@ -2,10 +2,10 @@
 // in: moves U D L R E F G H and M, the B (blind) and N (return) prefixes,
 // colour C and turn angle TA. The pen keeps fractional positions so turned
 // shapes close; pixels are drawn at the nearest whole position.
-#include <cctype>
 #include <cmath>
 
 #include "platform/screen.h"
+#include "station/maps/draw_util.h"
 #include "station/maps/maps.h"
 #include "station/station.h"
 
@@ -25,7 +25,7 @@ long ReadNumber(const std::string& c, size_t& i, bool& hadSign, bool& hadNumber)
   }
   long v = 0;
   hadNumber = false;
-  while (i < c.size() && std::isdigit(static_cast<unsigned char>(c[i]))) {
+  while (i < c.size() && c[i] >= '0' && c[i] <= '9') {
     v = v * 10 + (c[i] - '0');
     if (v > 100000) v = 100000;
     hadNumber = true;
@@ -34,7 +34,10 @@ long ReadNumber(const std::string& c, size_t& i, bool& hadSign, bool& hadNumber)
   return sign * v;
 }
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+int Round(double v) { return NearestPixel(v); }
+
+// The programs are plain ASCII, upper or lower case alike.
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -43,7 +46,7 @@ void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands)
   size_t i = 0;
   bool blind = false, back = false;
   while (i < c.size()) {
-    const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(c[i])));
+    const char ch = Upper(c[i]);
     ++i;
     double dx = 0, dy = 0;
     bool move = false, absolute = false;
@@ -58,7 +61,7 @@ void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands)
       }
       case 'T': {
         // Only TA is known; "T" alone is skipped.
-        if (i < c.size() && std::toupper(static_cast<unsigned char>(c[i])) == 'A') {
+        if (i < c.size() && Upper(c[i]) == 'A') {
           ++i;
           long n = ReadNumber(c, i, hadSign, hadNumber);
           if (n < -360 || n > 360) n = 0;
@@ -69,12 +72,12 @@ void TurtleDraw(pf::Screen& screen, TurtlePen& pen, const std::string& commands)
       case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H': {
         long n = ReadNumber(c, i, hadSign, hadNumber);
         if (!hadNumber) n = 1;
-        static const char kDirs[] = "UDLREFGH";
-        static const int kDx[] = {0, 0, -1, 1, 1, 1, -1, -1};
-        static const int kDy[] = {-1, 1, 0, 0, -1, 1, 1, -1};
-        const int d = static_cast<int>(std::string(kDirs).find(ch));
-        dx = kDx[d] * static_cast<double>(n);
-        dy = kDy[d] * static_cast<double>(n);
+        // The step of each move letter: up, down, left, right, then the
+        // diagonals E (up right), F (down right), G (down left), H (up left).
+        const int sx = ch == 'L' || ch == 'G' || ch == 'H' ? -1 : ch == 'R' || ch == 'E' || ch == 'F' ? 1 : 0;
+        const int sy = ch == 'U' || ch == 'E' || ch == 'H' ? -1 : ch == 'D' || ch == 'F' || ch == 'G' ? 1 : 0;
+        dx = sx * static_cast<double>(n);
+        dy = sy * static_cast<double>(n);
         move = true;
         break;
       }

@@ -57,11 +57,9 @@ void AppendTrackPoint(Station& st, int slot) {
 
 void DrawSlot(Station& st, int slot, int phase) {
   auto& t = st.tables;
-  int mark = t.MarkFlag[slot];
-  std::string record = t.PosList[slot];
-  DrwUnit(st, 0, record, mark, st.maps.showJust, 0, phase);
-  t.PosList[slot] = text::Pad(record, kRecordWidth);
-  t.MarkFlag[slot] = mark;
+  std::string& record = t.PosList[slot];
+  DrwUnit(st, 0, record, t.MarkFlag[slot], st.maps.showJust, 0, phase);
+  if (record.size() != kRecordWidth) record = text::Pad(record, kRecordWidth);
 }
 
 }  // namespace

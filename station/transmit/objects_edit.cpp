@@ -57,6 +57,17 @@ void TypeOver(std::string& position, int col, const std::string& zeros, const st
   text::SetMid(position, col, text::Upper(answer));
 }
 
+constexpr int kColDfComment = 61;  // DF records: the comment behind the bearing fields
+
+// Columns 52-60 hold DF bearing fields ("/BBB/NRQ/"), or a DFS field stands
+// at 45-52 with the cleared bearing fields behind it.
+bool DfFields(const std::string& r) {
+  const std::string f = text::Mid(r, 52, 9);
+  if (text::Cols(r, 45, 47) == "DFS" && f == "/       /") return true;
+  return f.size() == 9 && f[0] == '/' && f[4] == '/' && f[8] == '/' && AllDigits(f.substr(1, 3)) &&
+         AllDigits(f.substr(5, 3));
+}
+
 // The working copy on the row above the prompt row.
 void ShowCopy(Station& st, const std::string& copy) {
   const int row = st.core.textRows - 1;
@@ -205,7 +216,7 @@ std::string EditObject(Station& st, std::string& record) {
   std::string speed = hasCourse ? text::Mid(copy, 49, 3) : "000";
   int commentCol = hasCourse ? 53 : 45;
   const std::string field = text::Mid(copy, 45, 3);
-  if (field == "PHG" || field == "Pwr" || symbol == '\\') commentCol = 53;
+  if (field == "PHG" || field == "Pwr" || text::At(record, kColSymbol) == '\\') commentCol = 53;
   // With course and speed the comment is read from column 52 as received
   // (a report's comment follows the speed directly), less the "/" or blank
   // that separates it, so that no character of it is lost when it moves to 53.
@@ -213,24 +224,45 @@ std::string EditObject(Station& st, std::string& record) {
   if (hasCourse && commentCol == 53 && !oldComment.empty() && (oldComment[0] == '/' || oldComment[0] == ' '))
     oldComment.erase(0, 1);
 
+  const bool df = symbol == '\\';
+  const bool dfs = field == "DFS";
+  if (df) {
+    // A DF record keeps its bearing fields and comment where they stand.
+    if (DfFields(copy)) oldComment = text::RTrim(text::Mid(copy, kColDfComment));
+    if (dfs) course = speed = "000";
+  }
+  const bool own = text::Left(record, 10) == text::Left(t.PosList[0], 10);
+
   bool esc = false;
   if (symbol == 'l') {
     if (!AskArea(st, copy)) return "";
     commentCol = 53;
-  } else if (symbol != '\\') {
+  } else {
     bool given = false;
     if (!AskThreeDigits(st, "Enter new COURSE (", 360, course, given)) return "";
     if (!AskThreeDigits(st, "Enter new SPEED  (", 999, speed, given)) return "";
     // Course and speed are written together so that neither keeps leftovers
-    // of the comment, and the comment then always starts at column 53.
-    if (given) {
+    // of the comment, and the comment then always starts at column 53. A DF
+    // record always has them (or its DFS field, when none were typed).
+    if (given || (df && !dfs)) {
       text::SetMid(copy, 45, course + "/" + speed + "/");
       commentCol = 53;
     } else if (hasCourse) {
       text::SetAt(copy, 52, '/');
     }
   }
-  if (symbol == '\\') commentCol = 61;
+  std::string frequency;
+  if (df) {
+    // The bearing fields from column 52 ("/000/000/" is no bearing) and the
+    // old comment behind them, then the DF bearing questions fill them.
+    if (!DfFields(copy)) text::SetMid(copy, 52, "/000/000/");
+    copy = text::Pad(text::Left(copy, kColDfComment - 1) + oldComment, kRecordWidth);
+    ShowCopy(st, copy);
+    EnterDfBearingField(st, copy, own);
+    commentCol = kColDfComment;
+    if (text::Mid(copy, 70, 4) == " on ") frequency = text::RTrim(text::Mid(copy, 70));
+    oldComment = text::RTrim(text::Mid(copy, kColDfComment));
+  }
   ShowCopy(st, copy);
 
   std::string prompt = "Enter new / modified comments ";
@@ -239,8 +271,9 @@ std::string EditObject(Station& st, std::string& record) {
   else prompt += "(or hit CR if same)? ";
   std::string comment = Ask(st, prompt, commentCol, 81 - commentCol, esc);
   if (esc) return "";
-  if (text::StartsWith(comment, "PHG")) commentCol = 45;
+  if (text::StartsWith(comment, "PHG") && !df) commentCol = 45;
   if (comment.empty()) comment = oldComment;
+  else if (!frequency.empty()) comment += frequency;  // the frequency just typed stays
   copy = text::Pad(text::Left(copy, commentCol - 1) + comment, kRecordWidth);
   ShowCopy(st, copy);
 

@@ -67,6 +67,10 @@ void NetCycle(Station& st);          // housekeeping: net-control cycle re-trans
 void ChannelLoadMeter(Station& st);  // housekeeping, every 15 s
 void MeteorDuties(Station& st);      // housekeeping: further transmit timing, meteor scatter
 void ClearGameCounters(Station& st); // game mode switched on
+// MODES T switching meteor scatter on: asks beam heading, power and duty
+// cycle and writes the short beacon ("^" + heading and power codes) into the
+// own status record. False (nothing changed) when the operator pressed Esc.
+bool MeteorScatterSetup(Station& st);
 
 // The transmit flags status line (row TextRows-1); redrawn after every switch change.
 void TransmitFlagsLine(Station& st);

@@ -118,41 +118,52 @@ void EnterPhgField(Station& st, int mode, std::string& rec) {
 
 void EnterPhg(Station& st) { EnterPhgField(st, 1, st.tables.PosList[0]); }
 
-void EnterDfBearing(Station& st) {
-  auto& t = st.tables;
-  std::string rec = text::Pad(t.PosList[0], kRecordWidth);
+bool EnterDfBearingField(Station& st, std::string& rec, bool own) {
+  rec = text::Pad(rec, kRecordWidth);
   PromptBox(st);
   std::string a = text::Trim(PromptInput(st, "DF Bearing (0=OMNI, 360=N. End with R if Relative, M if Mag)"));
-  if (a.empty()) return;
+  if (a.empty()) return false;
   if (a == "0") {
     EnterPhgField(st, 0, rec);
     text::SetMid(rec, 52, "/       /", 9);
-  } else {
-    std::string b = ConvertBearing(st, a);
-    if (b != "000") {
-      PromptBox(st);
-      st.pf.screen.Print("Enter Quality (1 to 8) [8]? _");
-      std::string k = TimedKey(st, 20);
-      if (k.empty() || k == "\r") k = "8";   // no key, or Enter: the default shown
-      std::string nrq = (k.size() == 1 && k[0] >= '1' && k[0] <= '8') ? "90" + k : "000";
-      text::SetAt(rec, kColSymbol, '\\');
-      text::SetMid(rec, 52, "/" + b + "/" + nrq + "/BRG/QAL/", kRecordWidth - 51);
+    return true;
+  }
+  std::string b = ConvertBearing(st, a);
+  if (b != "000") {
+    PromptBox(st);
+    st.pf.screen.Print("Enter Quality (1 to 8) [8]? _");
+    std::string k = TimedKey(st, 20);
+    if (k.empty() || k == "\r") k = "8";   // no key, or Enter: the default shown
+    std::string nrq = (k.size() == 1 && k[0] >= '1' && k[0] <= '8') ? "90" + k : "000";
+    text::SetAt(rec, kColSymbol, '\\');
+    text::SetMid(rec, 52, "/" + b + "/" + nrq + "/BRG/QAL/", kRecordWidth - 51);
+    // Only the own beam heading is temporary (the hourly check cancels it in
+    // the own record) and makes the own report due; an object's bearing
+    // stays until it is edited and goes out by the object's own schedule.
+    if (own) {
       PromptBox(st);
       st.pf.screen.Print("(P)ermanent  or  (T)emporary (canceled after 3 hrs)(T)? _");
       if (TimedKey(st, 20) != "P") st.wx.beamHeadingTime = std::max(Now(st), 0.001f);
       st.tx.posInterval = 5;
       st.tx.NextPositionTime = Now(st);
-      std::string f = text::Trim(PromptInput(st, "What frequency"));
-      if (!f.empty()) text::SetMid(rec, 70, " on " + f, kRecordWidth - 69);
-      BlankRow(st, st.core.textRows - 2);
     }
-    if (st.config.wxFlag != 0) {
-      st.config.wxFlag = 0;
-      Bell(st);
-      PromptNotice(st, "Your WX reporting is NOW OFF.  You must ReSTART VEMO to resume WX reporting...");
-      Bell(st);
-    }
+    std::string f = text::Trim(PromptInput(st, "What frequency"));
+    if (!f.empty()) text::SetMid(rec, 70, " on " + f, kRecordWidth - 69);
+    BlankRow(st, st.core.textRows - 2);
   }
+  if (own && st.config.wxFlag != 0) {
+    st.config.wxFlag = 0;
+    Bell(st);
+    PromptNotice(st, "Your WX reporting is NOW OFF.  You must ReSTART VEMO to resume WX reporting...");
+    Bell(st);
+  }
+  return b != "000";
+}
+
+void EnterDfBearing(Station& st) {
+  auto& t = st.tables;
+  std::string rec = t.PosList[0];
+  if (!EnterDfBearingField(st, rec, true)) return;
   t.CurrentIndex = 0;
   t.PendingRecord = rec;
   UpdateStation(st);
@@ -269,7 +280,28 @@ void DrawDfBearing(Station& st, const std::string& r, double x, double y, int) {
   double a = (90 - bearing) / 57.3;
   double endLat = fix.lat + std::sin(a) * length / 60;
   double endLon = fix.lon - std::cos(a) / (m.cosLat * 60) * length;
-  MapLine(st.pf.screen, x, y, ProjectX(m, endLon), ProjectY(m, endLat), 14, pattern);
+  double ex = ProjectX(m, endLon), ey = ProjectY(m, endLat);
+  if (m.perspective) {
+    // The tilt keeps straight lines straight only above the bottom of the
+    // flat picture, where it stops: the part of the line below is cut off
+    // first, then both ends are tilted (the line runs towards the horizon).
+    constexpr double kBottom = 360;
+    if (y > kBottom && ey > kBottom) return;
+    if (y > kBottom || ey > kBottom) {
+      const double f = (kBottom - y) / (ey - y);
+      const double cx = x + (ex - x) * f;
+      if (y > kBottom) {
+        x = cx;
+        y = kBottom;
+      } else {
+        ex = cx;
+        ey = kBottom;
+      }
+    }
+    PerspectiveTransform(m, x, y);
+    PerspectiveTransform(m, ex, ey);
+  }
+  MapLine(st.pf.screen, x, y, ex, ey, 14, pattern);
 }
 
 void DfCoveragePlot(Station& st, char which) {

@@ -281,6 +281,15 @@ void WxAlarmScreen(Station& st) {
   for (const Setting& s : settings) {
     if (k != s.key) continue;
     std::string answer = text::Trim(PromptInput(st, std::string("Enter ") + s.prompt));
+    if (s.value == &c.windAlarm && answer == "888") {
+      // Not a threshold: the diagnostic switch for program faults.
+      st.core.errorTrapOff = !st.core.errorTrapOff;
+      NoticeLine(st, st.core.errorTrapOff
+                         ? " Error trapping OFF: a fault ends VEMO at once (lists kept).  888 again: ON "
+                         : " Error trapping ON again. ",
+                 12);
+      continue;
+    }
     if (!answer.empty()) {
       double v = text::Val(answer);
       // A number out of reason is refused rather than silencing or flooding the alarm.

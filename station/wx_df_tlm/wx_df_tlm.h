@@ -42,6 +42,11 @@ std::string WeatherText(Station& st, const std::string& record);
 // DF
 // A typed bearing ("45", "90R", "45M") as three digits; "000" when none.
 std::string ConvertBearing(Station& st, const std::string& text);
+// The DF bearing questions on `record` (INPUTS DF for the own record, and the
+// DF step of the object editor): a bearing with its quality and frequency, or
+// 0 for an omni DFS report. `own` is the own station (temporary beam heading,
+// own report due, weather reporting off). True when the fields were written.
+bool EnterDfBearingField(Station& st, std::string& record, bool own);
 // Asks for PHG (mode 1) or DFS (mode 0) digits and writes the field into `record`.
 void EnterPhgField(Station& st, int mode, std::string& record);
 // One reading of the DF unit on `port` into `record`; `elapsed` seconds since
@@ -53,7 +58,8 @@ void WxStationColour(Station& st, const std::string& record, int& colour);
 
 // DF: the DF plots drawn after a map redraw while the DF display is on.
 void DrawDfPlots(Station& st);
-// DF: one station's bearing line from its record, at screen point (x, y).
+// DF: one station's bearing line from its record, from the station's point
+// (x, y) on the flat map; tilted here when the perspective view is on.
 void DrawDfBearing(Station& st, const std::string& record, double x, double y, int colour);
 // DF: coverage plot of the DFS stations; which = 'D' all, 'H' heard, 'N' not heard.
 void DfCoveragePlot(Station& st, char which);

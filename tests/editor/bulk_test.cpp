@@ -265,6 +265,38 @@ TEST(EditorMapList, ActiveCountWarningAndAllMapsBorders) {
   EXPECT_TRUE(r.tp.ScreenShows("LIST COMPLETE. CONTINUE WITH NEXT TESSEL COMMAND..."));
 }
 
+TEST(EditorMapList, EditsInTheAllMapsViewKeepItsBorders) {
+  BulkRig r;
+  r.tp.files.WriteLines("MAPLIST.VEM",
+                        {" 39 ,lat", " 77 ,lon", " 64 ,range", " 0 ,c", "* BEGIN *", "BIG.MAP,39.6,79.4,40,Big"});
+  r.ed.view.range = 64;
+  r.ed.view.centreLat = 39.6;
+  r.ed.view.centreLon = 79.4;
+  r.ed.view.autoRedraw = true;
+  r.tp.Keys("{Enter}");
+  AllMapsCommand(r.ed);
+  r.ed.view.cursorLat = 39.5;
+  r.ed.view.cursorLon = 79.5;
+  ASSERT_TRUE(BeginFeature(r.ed, "Road", 12));
+  StoreCursor(r.ed);
+  // Each edit redraws the map and brings the other maps' borders back.
+  for (auto edit : {MovePoint, CentreToCursor}) {
+    r.tp.screen.Clear();
+    edit(r.ed);
+    double x, y;
+    LatLonToScreen(r.ed, 39.6, 79.4, x, y);
+    EXPECT_EQ(r.ed.view.screenName, "SHOW");
+    EXPECT_EQ(r.tp.screen.Point(static_cast<int>(std::lround(x)),
+                                static_cast<int>(std::lround(y + 40 * (10000 / 64.0) / 60))),
+              14);
+    EXPECT_TRUE(r.tp.ScreenShows(" Drawing all maps >")) << r.tp.ScreenText();
+  }
+  // A full redraw ends the view.
+  Dispatch(r.ed, " ");
+  EXPECT_EQ(r.ed.view.screenName, "MAP");
+  EXPECT_FALSE(r.tp.ScreenShows(" Drawing all maps >"));
+}
+
 TEST(EditorPpdBox, MagentaBoxAroundTheCursorAtEveryRedraw) {
   BulkRig r;
   r.ed.view.range = 32;

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "mapfiles/maplist.h"
 #include "tests/support/test_platform.h"
@@ -409,6 +411,43 @@ TEST(EditorSafety, StoppedFromOutsideKeepsChangesInASavFile) {
   ReadMapFile(r.Get("T.SAV"), sav);
   EXPECT_EQ(sav.x, r.ed.map.x);
   EXPECT_EQ(sav.y, r.ed.map.y);
+}
+
+TEST(EditorSafety, AnErrorBeyondRepairKeepsTheMapAndEnds) {
+  struct Case {
+    std::function<void()> raise;
+    int number;
+    bool edited;
+  } cases[] = {
+      {[] { throw std::bad_alloc(); }, 7, true},
+      {[] { throw std::out_of_range("entry"); }, 9, true},
+      {[] { throw std::runtime_error("?"); }, 51, false},
+  };
+  for (const Case& c : cases) {
+    EditorRig r;
+    r.Load(MakeMap({{12, "A", {{500, 300}, {600, 300}}}}));
+    std::string old = r.Get("T.MAP");
+    if (c.edited) {
+      r.ed.view.pointer = 2;
+      r.CursorAt(550, 310);
+      MovePoint(r.ed);
+    }
+    r.Keys("x{Enter}");  // only RETURN goes back
+    EXPECT_FALSE(Guarded(r.ed, c.raise));
+    EXPECT_TRUE(r.ed.ended);
+    EXPECT_EQ(r.ed.fatalError, c.number);
+    EXPECT_EQ(r.tp.keys.SecondsUntilKey(), -1) << "waited for RETURN";
+    EXPECT_TRUE(r.tp.ScreenShows("Error beyond repair. Number = " + std::to_string(c.number)));
+    EXPECT_TRUE(r.tp.ScreenShows("Hit RETURN to return to DOS"));
+    EXPECT_EQ(r.Get("T.MAP"), old);
+    EXPECT_EQ(r.tp.ScreenShows("The unsaved map is kept in T.SAV"), c.edited);
+    EXPECT_EQ(std::filesystem::exists(r.tp.Path("T.SAV")), c.edited);
+    if (!c.edited) continue;
+    MapFile sav;
+    ReadMapFile(r.Get("T.SAV"), sav);
+    EXPECT_EQ(sav.x, r.ed.map.x);
+    EXPECT_EQ(sav.y, r.ed.map.y);
+  }
 }
 
 TEST(EditorSafety, OpenDataMapEditedAndSavedDrawsInTheStation) {

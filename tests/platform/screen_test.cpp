@@ -468,7 +468,7 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
       // Half the calls crowd into a small corner, so text, lines and reads
       // meet on the same cells again and again.
       const bool hot = r(2);
-      const int op = r(12);
+      const int op = r(13);
       const int x1 = hot ? 380 + r(100) : r(660) - 10, y1 = hot ? r(42) : r(h + 20) - 10;
       const int x2 = hot ? 380 + r(100) : r(660) - 10, y2 = hot ? r(42) : r(h + 20) - 10;
       const int colour = r(16);
@@ -481,7 +481,8 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
         switch (op) {
           case 0: case 1: case 2:
             s->SetTextColour(colour, same ? 0 : colour ^ 5);
-            s->PrintAt(row, col, same ? "  AB  " : text);
+            if (step % 7 == 0) s->PrintAt(row, 1, std::string(80, text.empty() ? 'x' : text[0]) + text);  // a whole row
+            else s->PrintAt(row, col, same ? "  AB  " : text);
             break;
           case 3: s->Line(x1, y1, x2, y1, colour); break;
           case 4: s->Line(x1, y1, x1, y2, colour); break;
@@ -495,6 +496,7 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
             s->PutXor(x2, y2, img);
             break;
           }
+          case 11: s->FillWithin(x1, y1, colour, x1 - w, y1 - hh, x1 + w, y1 + hh); break;
           default:
             if (step % 97 == 0) s->Paint(x1, y1, colour, (colour + 1) & 15);
             else s->Point(x1, y1);

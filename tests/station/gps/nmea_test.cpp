@@ -2,6 +2,8 @@
 // become records in the time-stamped layout; damaged ones move nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/text.h"
 #include "station/station.h"
 #include "tests/station/gps/gps_helpers.h"
@@ -266,6 +268,60 @@ TEST(Nmea, ReferenceStationCorrectsOtherGpsPositions) {
   DecodeNmea(rx.st, Nmea("GPRMC,170513,A,4000.60,N,08300.00,W,000,000,201226,,"));
   EXPECT_TRUE(rx.tp.ScreenShows(" WARNING!  GPS err > 100 YDS"));
   EXPECT_EQ(rx.st.gps.pdcLatError, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The reference station on the map: the own error as figures or, within
+// tolerance, a small green mark; a corrected station gets a green ring.
+TEST(Nmea, ReferenceStationMarksTheMap) {
+  RxStation rx;
+  rx.st.ui.screenName = "MAP";
+  rx.st.gps.receiverOption = -1;
+  rx.st.config.surveyLat = 40.0f;
+  rx.st.config.surveyLon = 83.0f;
+  pf::Screen& sc = rx.tp.screen;
+  const int markY = rx.st.core.cellHeight + rx.st.core.cellHeight / 2;
+  DecodeNmea(rx.st, Nmea("GPRMC,170512,A,4000.01,N,08300.00,W,000,000,201226,,"));
+  EXPECT_EQ(text::Mid(sc.RowText(1), 17, 4), "PDC ");
+  EXPECT_EQ(sc.Point(132, markY), 10);
+  EXPECT_EQ(text::Trim(text::Mid(sc.RowText(2), 17, 6)), "");
+  // 0.002 degree off: the figures (units of 0.00016 degree) stand where the mark was.
+  DecodeNmea(rx.st, Nmea("GPRMC,170513,A,4000.21,N,08300.00,W,000,000,201226,,"));
+  EXPECT_EQ(text::Trim(text::Mid(sc.RowText(2), 17, 6)), "-11");
+  EXPECT_EQ(text::Trim(text::Mid(sc.RowText(3), 17, 6)), "0");
+  // Back within tolerance: the figures go again.
+  rx.st.gps.pdcLatError = 0;
+  DecodeNmea(rx.st, Nmea("GPRMC,170514,A,4000.00,N,08300.00,W,000,000,201226,,"));
+  EXPECT_EQ(text::Trim(text::Mid(sc.RowText(2), 17, 6)), "");
+
+  rx.st.gps.pdcLatError = -0.001;
+  rx.Feed("W8ABC-9>GPS:" + Nmea("GPRMC,170515,A,4010.00,N,08310.00,W,000,000,201226,,"));
+  PosFix fix = ParsePosition(rx.st.tables.PosList[FindStation(rx.st, text::Pad("W8ABC-9", 10))]);
+  int x = static_cast<int>(std::lround(ProjectX(rx.st.maps, fix.lon)));
+  int y = static_cast<int>(std::lround(ProjectY(rx.st.maps, fix.lat)));
+  EXPECT_EQ(sc.Point(x + 12, y), 10) << x << "," << y;
+}
+
+// The own GPS's GGA waits a fifth of a second on the platform clock for its
+// VTG; a GGA inside a packet does not hold up reception. On the VIEW screen
+// each decoded sentence leaves a colour-3 underline.
+TEST(Nmea, OwnGgaWaitsAndViewScreenIsMarked) {
+  RxStation rx;
+  rx.st.ui.screenName = "VIEW";
+  const int y = (rx.st.core.textRows - 1) * rx.st.core.cellHeight - 1;
+  float before = rx.tp.clock.Timer();
+  DecodeNmea(rx.st, Nmea("GPGGA,170512,4003.00,N,08254.00,W,1,08,0.9,,,,,,"));
+  EXPECT_NEAR(rx.tp.clock.Timer() - before, 0.2, 0.01);   // the timer is a float of the day
+  EXPECT_EQ(rx.tp.screen.Point(60, y), 3);
+  rx.tp.screen.Clear();
+  before = rx.tp.clock.Timer();
+  rx.Feed("W8ABC-9>GPS:" + Nmea("GPGGA,170512,4010.00,N,08310.00,W,1,08,0.9,,,,,,"));
+  EXPECT_EQ(rx.tp.clock.Timer(), before);
+  EXPECT_NE(rx.Record("W8ABC-9"), "");
+  EXPECT_EQ(rx.tp.screen.Point(60, y), 3);
 }
 
 }  // namespace

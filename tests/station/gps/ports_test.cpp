@@ -69,7 +69,8 @@ TEST(GpsPorts, HspGivesUpOnAGpsWithoutAFix) {
   rig.StartUp();
   rig.st.config.gpsTncFlag = rig.st.config.hspFlag = -1;
   std::string before = rig.st.tables.PosList[0];
-  ASSERT_TRUE(rig.RunUntil([&] { return rig.ScreenHas(" HSP PORT TIME OUT"); }, 20));
+  ASSERT_TRUE(rig.RunUntil([&] { return rig.ScreenHas(" HSP PORT TIME OUT..."); }, 20));
+  EXPECT_EQ(text::Mid(rig.st.pf.screen.RowText(1), 60, 21), " HSP PORT TIME OUT...");   // whole, to column 80
   EXPECT_TRUE(tnc.DtrOn());
   EXPECT_EQ(rig.st.tables.PosList[0].substr(25, 18), before.substr(25, 18));
   // The next attempt comes one read period later.

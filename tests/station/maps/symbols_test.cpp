@@ -2,8 +2,11 @@
 // symbol menus, read back from the screen.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
+#include "station/maps/draw_util.h"
 #include "station/maps/maps.h"
 #include "station/station.h"
 #include "tests/support/test_platform.h"
@@ -20,6 +23,21 @@ int CountColour(const pf::Screen& sc, int x1, int y1, int x2, int y2, int colour
 int CountLit(const pf::Screen& sc) { return 640 * 350 - CountColour(sc, 0, 0, 639, 349, 0); }
 
 }  // namespace
+
+// Symbols round every point: the quick rounding must be the library's.
+TEST(Turtle, NearestPixelRoundsAsTheLibraryDoes) {
+  const double below = std::nextafter(0.5, 0.0);
+  const double cases[] = {0,     0.5,       -0.5,    1.5,     -1.5,     2.5,       -2.5,
+                          below, -below,    0.49,    -0.51,   639.5,    -8000.5,   1e9 - 0.5,
+                          1e9,   -1e9,      1e12,    -4e9,    DBL_MIN,  -0.0,      12345.4999,
+                          std::nextafter(2.5, 3.0), std::nextafter(-2.5, -3.0),
+                          std::numeric_limits<double>::quiet_NaN()};
+  for (double v : cases) EXPECT_EQ(NearestPixel(v), static_cast<int>(std::lround(v))) << v;
+  for (int i = -40000; i <= 40000; ++i) {
+    const double v = i / 16.0 + 1e-3 * (i % 7);
+    ASSERT_EQ(NearestPixel(v), static_cast<int>(std::lround(v))) << v;
+  }
+}
 
 TEST(Turtle, PenEndsWhereTheLastMoveEnds) {
   struct Case {

@@ -250,6 +250,53 @@ TEST(Df, BearingLines) {
   EXPECT_EQ(Count(f.tp.screen, 14), 0);
 }
 
+// In the tilted view a bearing line starts at the station's tilted point and
+// runs towards the horizon, through the tilt of every point of the flat line.
+TEST(Df, BearingLinesInThePerspectiveView) {
+  auto yellowNear = [](const pf::Screen& sc, double x, double y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (sc.Point(static_cast<int>(std::lround(x)) + dx, static_cast<int>(std::lround(y)) + dy) == 14)
+          return true;
+    return false;
+  };
+  for (const char* bearing : {"360", "090", "135", "225"}) {
+    SCOPED_TRACE(bearing);
+    MapFixture f;
+    MapState& m = f.st.maps;
+    std::string rec = MakeRecord("W8DF", m.centre.lat, m.centre.lon, '\\',
+                                 std::string("000/000/") + bearing + "/908/");
+    int mark = 0;
+    DrwUnit(f.st, 0, rec, mark, "", 0, 0);
+    // Flat: the points of the line in rows 100 and 300 and columns 150 and 480
+    // (those it crosses, away from the symbol).
+    std::vector<std::pair<double, double>> flat;
+    for (int row : {100, 300})
+      for (int x = 0; x < 640; ++x)
+        if (f.tp.screen.Point(x, row) == 14) flat.push_back({x, row});
+    for (int col : {150, 480})
+      for (int y = 0; y < f.tp.screen.Height(); ++y)
+        if (f.tp.screen.Point(col, y) == 14) flat.push_back({col, y});
+    ASSERT_FALSE(flat.empty());
+    f.tp.screen.Clear();
+    m.perspective = true;
+    DrwUnit(f.st, 0, rec, mark, "", 0, 0);
+    for (auto [x, y] : flat) {
+      double tx = x, ty = y;
+      PerspectiveTransform(m, tx, ty);
+      EXPECT_TRUE(yellowNear(f.tp.screen, tx, ty)) << x << "," << y << " tilted to " << tx << "," << ty;
+      EXPECT_FALSE(yellowNear(f.tp.screen, x, y) && std::fabs(ty - y) > 3) << x << "," << y;
+    }
+    // Nothing above the horizon, nothing below the bottom of the flat picture.
+    for (int y = 0; y < f.tp.screen.Height(); ++y)
+      for (int x = 0; x < 640; ++x)
+        if (f.tp.screen.Point(x, y) == 14) {
+          ASSERT_GE(y, 175) << x;
+          ASSERT_LE(y, 356) << x;
+        }
+  }
+}
+
 TEST(Df, CoverageDiscsAndFadeBisector) {
   MapFixture f;
   auto& t = f.st.tables;

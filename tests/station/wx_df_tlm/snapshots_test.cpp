@@ -60,6 +60,16 @@ TEST(WxDfSnapshots, MapWithDfAndWeather) {
   FadingDfDisplay(st);
   WeatherLine(st, 7);
   Snapshot(tp.screen, "wx_df_map");
+  // The same map tilted: the bearing lines run towards the horizon.
+  st.maps.perspective = true;
+  RedrawMap(st);
+  RedrawStations(st);
+  Snapshot(tp.screen, "wx_df_map_tilted");
+  st.maps.perspective = false;
+  RedrawMap(st);
+  DfCoveragePlot(st, 'D');
+  RedrawStations(st);
+  WeatherLine(st, 7);
   // The weather line stays left of the status box.
   EXPECT_NE(tp.screen.RowText(1).find("WX8OH    270:15 MPH 072"), std::string::npos);
   // The station in alarm is drawn red.
