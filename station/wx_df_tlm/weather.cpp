@@ -50,6 +50,23 @@ bool FieldNumber(const std::string& r, int from, int to, long& value) {
 
 void SetPositDue(Station& st) { st.tx.NextPositionTime = Now(st); }
 
+// First column of the temperature in a weather record: "/Tttt" at column
+// 53, or today's "t" field among those after wind direction and speed
+// ("_ddd/sssgGGGtTTTrRRR..."); 0 when there is none.
+int TemperatureColumn(const std::string& r) {
+  if (text::At(r, 53) == 'T') return 54;
+  int col = 52;
+  while (col <= 80) {
+    const char c = text::At(r, col);
+    if (c == 't') return col + 1;
+    if (c == 'g' || c == 's' || c == 'r' || c == 'p' || c == 'P' || c == 'L' || c == 'l' || c == '#') col += 4;
+    else if (c == 'h') col += 3;
+    else if (c == 'b') col += 6;
+    else return 0;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string DecodeUiiReading(Station& st, const std::string& line) {
@@ -181,7 +198,8 @@ std::string WeatherText(Station& st, const std::string& r) {
   std::string out = text::Cols(r, 45, 47) + ":";
   if (metric) out += text::Num(std::floor(text::Val(text::Cols(r, 49, 51)) * 1.61 + 0.5)) + " KPH ";
   else out += text::Cols(r, 50, 51) + " MPH ";
-  out += temperature(54) + (metric ? "C " : "F ");
+  const int tc = TemperatureColumn(r);
+  out += (tc ? temperature(tc) : std::string("---") + kDegree) + (metric ? "C " : "F ");
   char tag = text::At(r, 58);
   if (tag == 'D') {
     out += "Dp " + temperature(59);
@@ -214,8 +232,8 @@ int WeatherAlarmTest(Station& st, const std::string& r) {
   if (std::fabs(fix.lat - st.maps.centre.lat) >= reach || std::fabs(fix.lon - st.maps.centre.lon) >= reach)
     return 0;
   long v = 0;
-  if (text::At(r, 53) == 'T' && FieldNumber(r, 54, 56, v) && v >= -80 && v <= 180 &&
-      (v >= c.highTempAlarm || v < c.lowTempAlarm))
+  const int tc = TemperatureColumn(r);
+  if (tc && FieldNumber(r, tc, tc + 2, v) && v >= -80 && v <= 180 && (v >= c.highTempAlarm || v < c.lowTempAlarm))
     return 12;
   if (text::At(r, 48) == '/' && c.windAlarm != 0 && FieldNumber(r, 49, 51, v) && v >= 0 && v <= 250 &&
       v >= c.windAlarm)
@@ -233,7 +251,8 @@ void WxStationColour(Station& st, const std::string& record, int& colour) {
     return;
   }
   long t = 0;
-  if (text::At(record, 53) == 'T' && FieldNumber(record, 54, 56, t) && t >= -80 && t <= 32) colour = 11;
+  const int tc = TemperatureColumn(record);
+  if (tc && FieldNumber(record, tc, tc + 2, t) && t >= -80 && t <= 32) colour = 11;
 }
 
 void NextWxStation(Station& st) {

@@ -99,6 +99,10 @@ TEST(Weather, WeatherLine) {
       {"_270/015/T072/R05/WX rept", false, "270:15 MPH 072\xF8" "F 0.5 in"},
       {"_270/012/T032/WX rept", true, "270:19 KPH 0\xF8" "C        "},
       {"_NWS Wx garbled text here and more", false, "garbled text here and more"},
+      // Today's weather fields: the temperature follows its "t".
+      {"_246/005g021t042r000p000P000h89b10134", false, "246:05 MPH 042\xF8" "F        "},
+      {"_246/005t-05r000", false, "246:05 MPH -05\xF8" "F        "},
+      {"_246/005/U-II(auto)", false, "246:05 MPH ---\xF8" "F        "},
   };
   for (const Case& c : cases) {
     RxStation rx;
@@ -151,6 +155,31 @@ TEST(Weather, AlarmThresholds) {
     WxStationColour(rx.st, r, colour);
     bool freezing = c.fields.find("/T-") != std::string::npos && c.alarm == 0 && c.fields != "_090/010/T-99/WX rept";
     EXPECT_EQ(colour, c.alarm == 12 ? 12 : freezing ? 11 : 9) << c.fields;
+  }
+  // Today's weather fields raise the same alarms and the freezing colour.
+  const struct {
+    std::string fields;
+    int alarm, colour;
+  } today[] = {
+      {"_090/010g015t101r000p000P000h50b10130", 12, 12},
+      {"_090/010g015t068r000p000P000h50b10130", 0, 9},
+      {"_090/010t025r000", 0, 11},
+      {"_090/010g015h50t-11", 12, 12},
+      {"_090/010g...t101", 12, 12},  // an unknown gust
+      {"_090/010g015tx01", 0, 9},    // garbage: no temperature
+  };
+  for (const auto& c : today) {
+    RxStation rx;
+    StationConfig& cfg = rx.st.config;
+    cfg.highTempAlarm = 100;
+    cfg.lowTempAlarm = -10;
+    cfg.alarmRange = 60;
+    rx.st.maps.centre = {40.0, 83.0};
+    std::string r = WxRecord("WX8OH", c.fields, 40.0);
+    EXPECT_EQ(WeatherAlarmTest(rx.st, r), c.alarm) << c.fields;
+    int colour = 9;
+    WxStationColour(rx.st, r, colour);
+    EXPECT_EQ(colour, c.colour) << c.fields;
   }
   // Start-up limits raise nothing for ordinary reports.
   RxStation rx;
