@@ -173,6 +173,12 @@ void AcknowledgeReceived(Station& st, const std::string& sender, const std::stri
   }
 }
 
+std::string MailTag(const std::string& sender, const std::string& addressee) {
+  const std::string call = text::Trim(sender);
+  int room = std::max(0, 10 - static_cast<int>(call.size()));
+  return text::Pad(call + ">" + text::Right(text::Trim(addressee), room), 11);
+}
+
 void StoreMail(Station& st, const std::string& sender, const std::string& addressee,
                const std::string& fromColon) {
   auto& m = st.msg;
@@ -180,9 +186,7 @@ void StoreMail(Station& st, const std::string& sender, const std::string& addres
   const std::string probe = text::Trim(text::Left(fromColon, 68));
   for (int r = 1; r <= MessageState::kMailRows; ++r)
     if (text::Trim(text::Cols(m.mailLog[r], 12, 79)) == probe) return;
-  const std::string call = text::Trim(sender);
-  int room = std::max(0, 10 - static_cast<int>(call.size()));
-  std::string tag = text::Pad(call + ">" + text::Right(addressee, room), 11);
+  const std::string tag = MailTag(sender, addressee);
   m.mailRow = m.mailRow >= MessageState::kMailRows || m.mailRow < 0 ? 1 : m.mailRow + 1;
   m.mailLog[m.mailRow] = text::Pad(tag + text::Left(fromColon, 71), kRowWidth);
   if (st.ui.screenName == "MAIL") ShowMail(st);
