@@ -93,7 +93,12 @@ void ReceiveMessage(Station& st, std::string& line, int E, const std::string& so
 
   const std::string head = text::Upper(text::Mid(line, E + 11, 3));
   if (head == "?AP") {
-    AnswerQuery(st, line, E, 0);
+    // The query is the message text (without its number): handed on as the
+    // information field of a query line, so its area is read where a query
+    // keeps it.
+    const int numberAt = ReadNumber(line, E).at;
+    const int end = numberAt ? numberAt - 1 : static_cast<int>(line.size());
+    AnswerQuery(st, text::Left(line, E) + text::Cols(line, E + 11, end), E, 0);
     if (static_cast<int>(line.size()) < E + 17) return;
   }
   if (head == "ACK") {
