@@ -89,6 +89,37 @@ TEST(CurrentLayouts, EachStoredInTheTimeStampedLayout) {
   }
 }
 
+// "h" stamps carry no day: the one that puts the stamp nearest before the
+// receipt (UTC) is taken, allowing the sender's clock an hour ahead of ours.
+TEST(CurrentLayouts, HhmmssStampsTakeTheDayTheyWereSentOn) {
+  struct Case {
+    const char* name;
+    int month, day, year;
+    double seconds;   // receipt time of day on the station's clock
+    bool utc;         // the clock keeps UTC (else it is 5 hours behind)
+    const char* stamp;
+    const char* stored;
+  } cases[] = {
+      {"same day", 12, 20, 2026, 12 * 3600.0, true, "120000h", "201200z"},
+      {"sender's clock a little ahead", 12, 20, 2026, 12 * 3600.0, true, "123456h", "201234z"},
+      {"sent before midnight, heard after", 12, 20, 2026, 60, true, "235950h", "192359z"},
+      {"across the year's end", 1, 1, 2027, 60, true, "235950h", "312359z"},
+      {"across a leap February's end", 3, 1, 2028, 60, true, "235950h", "292359z"},
+      {"ahead across midnight", 12, 31, 2026, 86340, true, "000030h", "010000z"},
+      {"local clock, UTC already the next day", 12, 20, 2026, 19 * 3600.0 + 60, false, "000030h", "210000z"},
+      {"local clock, UTC still the same day", 12, 20, 2026, 18 * 3600.0, false, "225900h", "202259z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RxStation rx(c.seconds);
+    rx.st.pf.clock.SetDate(c.month, c.day, c.year);
+    rx.st.config.pcClockUtcFlag = c.utc ? 1 : 0;
+    rx.st.config.timeZone = -5;
+    rx.Feed(std::string("W8ABC>APRS:/") + c.stamp + "4001.50N/08302.25W>");
+    EXPECT_EQ(Stored(rx, "W8ABC").substr(1, 7), c.stored);
+  }
+}
+
 TEST(CurrentLayouts, ObjectsItemsAndThirdPartyNeverMoveTheSender) {
   const char* lines[] = {
       "W8ABC>APRS:;LEADER   *092345z4903.50N/07201.75W>",
