@@ -3,6 +3,9 @@
 // ";" objects, ")" items, third-party packets and position ambiguity.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/station/reception/rx_helpers.h"
 
 namespace {
@@ -167,10 +170,40 @@ TEST(CurrentLayouts, ThirdPartyKeepsTheOuterHeader) {
   ASSERT_GT(slot, 0);
   EXPECT_EQ(text::RTrim(rx.st.tables.HeaderList[slot]), " W8GATE>APRS,W8CMH*:");
   EXPECT_EQ(rx.Latest("K8XYZ").substr(17), ">gated status");
-  EXPECT_LT(FindLatest(rx.st, "W8GATE    "), 0);
   // Not heard directly, even without a digipeater mark.
   rx.Feed("W8GATE>APRS:}K8XYZ>APRS:>again");
   EXPECT_EQ(rx.st.tables.HeaderList[slot][0], ' ');
+}
+
+// A gateway that only relays is still a station on the air: listed as heard,
+// with its own header and count, its text and position left alone.
+TEST(CurrentLayouts, AGatewayThatOnlyRelaysIsListedAsHeard) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* header;   // the gateway's header-list entry, trailing blanks removed
+    const char* latest;   // its LATEST text from column 18
+    int heard;            // its count this hour
+  } cases[] = {
+      {"heard directly", {"W8GATE>APRS:}K8XYZ>APRS,TCPIP:>gated status"}, "*W8GATE>APRS:", "NEW", 1},
+      {"through a digipeater", {"W8GATE>APRS,W8CMH*:}K8XYZ>APRS:!4001.50N/08302.25W-"}, " W8GATE>APRS,W8CMH*:",
+       "NEW", 1},
+      {"its own beacon kept",
+       {"W8GATE>APRS:>igate on 144.39", "W8GATE>APRS:}K8XYZ>APRS:>one", "W8GATE>APRS:}K8XYZ>APRS:>two"},
+       "*W8GATE>APRS:", ">igate on 144.39", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RxStation rx;
+    for (const std::string& line : c.lines) rx.Feed(line);
+    const int slot = FindLatest(rx.st, "W8GATE    ");
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(text::RTrim(rx.st.tables.HeaderList[slot]), c.header);
+    EXPECT_EQ(rx.Latest("W8GATE").substr(17), c.latest);
+    EXPECT_EQ(rx.st.tables.HeardTable[rx.st.tables.HourColumn][slot], c.heard);
+    EXPECT_EQ(rx.Record("W8GATE"), "");
+    EXPECT_GT(FindLatest(rx.st, "K8XYZ     "), 0);
+  }
 }
 
 TEST(CurrentLayouts, MicEDestinationsPassTheHeaderFilter) {
