@@ -132,6 +132,8 @@ struct CoreState {
   float firstTxDue = 0;              // when the first automatic position/status go out (2 s after opening)
   bool receiving = false;            // receive indication (cleared by the watchdog)
   std::string portProblem;           // a port's trouble last shown in the status box
+  float statusHeldUntil = 0;         // a timed status box stands until then (s since midnight)
+  float statusHeldFor = 0;           // and for how long it was put up (s), 0 none
   int tncReconnects = 0;             // the TNC port's reconnections already answered by InitTnc
   bool tncAwaitingInit = false;      // the TNC's device was missing at start-up: InitTnc once it opens
 
@@ -144,6 +146,11 @@ struct CoreState {
 
 // First 21 characters of `text` at row 1, columns 60 to 80, framed in `colour`.
 void StatusBox(Station& st, const std::string& text, int colour);
+// StatusBox that the top indicators leave standing for `seconds` (or until
+// the next StatusBox).
+void TimedStatusBox(Station& st, const std::string& text, int colour, float seconds);
+// True while a timed status box still stands (a clock past midnight ends it).
+bool StatusBoxHeld(const Station& st);
 // Row TextRows-1 blanked, `text` (80 characters at most) printed and framed.
 void NoticeLine(Station& st, const std::string& text, int colour);
 // Row TextRows-2 blanked and framed yellow; text cursor left at column 2.

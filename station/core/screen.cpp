@@ -33,10 +33,24 @@ void FrameRows(Station& st, int firstRow, int lastRow, int colour) {
 void BlankRow(Station& st, int row) { st.pf.screen.PrintAt(row, 1, text::Spaces(80)); }
 
 void StatusBox(Station& st, const std::string& text, int colour) {
+  st.core.statusHeldFor = 0;   // a newer status replaces a timed one, and ends its time
   // Columns 60 to 80: the frame reaches the right edge, so notices of 21
   // characters (" HSP PORT TIME OUT...") show whole.
   st.pf.screen.PrintAt(1, 60, text::Pad(text, kStatusBoxWidth));
   st.pf.screen.Box(404, 0, 639, RowBottom(st, 1), colour);
+}
+
+void TimedStatusBox(Station& st, const std::string& text, int colour, float seconds) {
+  StatusBox(st, text, colour);
+  st.core.statusHeldFor = seconds;
+  st.core.statusHeldUntil = st.pf.clock.Timer() + seconds;
+}
+
+bool StatusBoxHeld(const Station& st) {
+  // Seconds since midnight: after midnight the clock is far below the end
+  // time, and the box must not then stand for a day.
+  float left = st.core.statusHeldUntil - st.pf.clock.Timer();
+  return st.core.statusHeldFor > 0 && left > 0 && left <= st.core.statusHeldFor;
 }
 
 void NoticeLine(Station& st, const std::string& text, int colour) {

@@ -269,21 +269,7 @@ static std::string ModesMenu(Station& st) {
     toggle(tx.altNetFlag);
     InitTnc(st);
   } else if (k == "D") {
-    toggle(c.dxClusterFlag);
-    if (c.dxClusterFlag != 0) {
-      tx.cwEnabled = -1;
-      c.ownBeaconsOnlyFlag = 0;
-      st.maps.centre = {15, 0};
-      st.maps.range = 8192;
-    } else {
-      tx.cwEnabled = 0;
-      c.ownBeaconsOnlyFlag = -1;
-      st.maps.centre = {st.maps.homeView.lat, st.maps.homeView.lon};
-      st.maps.range = st.maps.homeView.range;
-      for (int i = 1; i <= st.tables.LatestCount && i < kPosSlots; ++i)
-        st.tables.HeaderList[i] = text::Spaces(kRecordWidth);
-    }
-    st.maps.redrawPending = true;  // the map kept on the second page shows the old view
+    SwitchDxMode(st, c.dxClusterFlag == 0);
   } else if (k == "G") {
     toggle(c.gridSquareFlag);
     tx.gridFilter = c.gridSquareFlag;
@@ -299,7 +285,7 @@ static std::string ModesMenu(Station& st) {
   } else if (k == "I") {
     toggle(st.tx.ignoreFlag);
     if (st.tx.ignoreFlag != 0) {
-      c.dxClusterFlag = 0;
+      if (c.dxClusterFlag != 0) SwitchDxMode(st, false);
       c.ownBeaconsOnlyFlag = -1;
     }
     InitTnc(st);

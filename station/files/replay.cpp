@@ -34,37 +34,6 @@ bool PositionText(const std::string& r, int col, int degreeDigits, const char* h
   return h != 0 && std::string(hemispheres).find(h) != std::string::npos;
 }
 
-// The NMEA "ddmm.mmmm" + hemisphere pair as the record's position text.
-bool NmeaPosition(const std::string& value, const std::string& hemi, int degreeDigits, std::string& out) {
-  std::size_t dot = value.find('.');
-  if (dot == std::string::npos || static_cast<int>(dot) != degreeDigits + 2 || hemi.size() != 1) return false;
-  for (std::size_t i = 0; i < value.size(); ++i)
-    if (i != dot && !std::isdigit(static_cast<unsigned char>(value[i]))) return false;
-  double minutes = text::Val(value.substr(static_cast<std::size_t>(degreeDigits)));
-  int degrees = text::ValInt(value.substr(0, static_cast<std::size_t>(degreeDigits)));
-  if (minutes >= 60) return false;
-  long hundredths = std::lround(minutes * 100);
-  if (hundredths >= 6000) hundredths = 5999;
-  out = text::ZeroPad(degrees, degreeDigits) + text::ZeroPad(hundredths / 100, 2) + "." +
-        text::ZeroPad(hundredths % 100, 2) + hemi;
-  return true;
-}
-
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::string body = line;
-  std::size_t star = body.find('*');
-  if (star != std::string::npos) body.erase(star);
-  std::vector<std::string> f;
-  std::size_t i = 0;
-  while (i <= body.size()) {
-    std::size_t j = body.find(',', i);
-    if (j == std::string::npos) j = body.size();
-    f.push_back(body.substr(i, j - i));
-    i = j + 1;
-  }
-  return f;
-}
-
 const char* const kReplayHelp[] = {
     "Track history files are automatically saved when ever a FILES-SAVE is performed,",
     "or periodically whenever 100 position reports have been logged.  Track history",
@@ -173,6 +142,9 @@ std::vector<std::string> ReplayRecords(Station& st, ReplayKind kind, const std::
     return out;
   }
   std::size_t i = 0;
+  // The course and speed a VTG line gave carry on to the next fixes of this
+  // file, not of the one replayed before it.
+  if (kind == ReplayKind::kNmea) st.gps.replayCourse = "NUL/NUL";
   if (kind == ReplayKind::kBackup)
     while (i < lines.size() && !text::StartsWith(lines[i], "p,")) ++i;
   for (; i < lines.size(); ++i) {
@@ -184,8 +156,8 @@ std::vector<std::string> ReplayRecords(Station& st, ReplayKind kind, const std::
       std::string t = text::Trim(line);
       if (t.empty()) continue;
       if (!NmeaRecord(st, t, line)) {
-        // A sentence without a position is no fault; anything else is.
-        if (t[0] != '$') ++skipped;
+        // A sentence without a position is no fault; a damaged one is.
+        if (t[0] != '$' || !NmeaChecksumOk(t)) ++skipped;
         continue;
       }
     }
@@ -204,26 +176,17 @@ bool ReplayableRecord(const std::string& line) {
 }
 
 bool NmeaRecord(Station& st, const std::string& sentence, std::string& record) {
-  std::string s = text::Trim(sentence);
-  std::vector<std::string> f = SplitFields(s);
-  std::string lat, lon, course = "000", speed = "000";
-  if (f.size() >= 9 && text::Right(f[0], 3) == "RMC") {
-    if (f[2] != "A" || !NmeaPosition(f[3], f[4], 2, lat) || !NmeaPosition(f[5], f[6], 3, lon)) return false;
-    double knots = text::Val(f[7]), heading = text::Val(f[8]);
-    if (knots >= 0 && knots < 1000) speed = text::ZeroPad(std::lround(knots * 1.15078) % 1000, 3);
-    if (heading >= 0 && heading < 360) course = text::ZeroPad(std::lround(heading) % 360, 3);
-  } else if (f.size() >= 7 && text::Right(f[0], 3) == "GGA") {
-    if (f[6] == "0" || f[6].empty() || !NmeaPosition(f[2], f[3], 2, lat) || !NmeaPosition(f[4], f[5], 3, lon))
-      return false;
-  } else {
-    return false;
-  }
-  std::string r = st.tables.PosList[0];
-  if (text::Trim(text::Left(r, 10)).empty()) r = NewStationRecord(st, text::Pad(OwnCall(st), 10));
+  std::string r = ReplayNmeaLine(st, text::Trim(sentence));
+  if (r.empty()) return false;
+  // The GPS conversion leaves the key blank and the primary table's "/" as
+  // the symbol: the trail is the own station's, drawn with its own symbol.
+  std::string own = st.tables.PosList[0];
+  if (text::Trim(text::Left(own, 10)).empty()) own = NewStationRecord(st, text::Pad(OwnCall(st), 10));
   r = text::Pad(text::Left(r, kRecordWidth), kRecordWidth);
-  text::SetMid(r, kColLat, lat, 8);
-  text::SetMid(r, kColLon, lon, 9);
-  text::SetMid(r, kColCourse, course + "/" + speed, 7);
+  text::SetMid(r, 1, text::Pad(text::Left(own, 10), 10), 10);
+  const char table = text::At(own, kColLon - 1), symbol = text::At(own, kColSymbol);
+  if (table == '/' || table == '\\') text::SetMid(r, kColLon - 1, std::string(1, table), 1);
+  if (symbol > ' ' && symbol <= '~') text::SetMid(r, kColSymbol, std::string(1, symbol), 1);
   record = r;
   return true;
 }

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::uintmax_t kMaxForeignFileBytes = 4u << 20;
 constexpr int kMaxForeignLine = 256;
+constexpr int kListFirstRow = 6;   // a list page's first row (slot BeaconTop)
 
 double Random(Station& st) {
   st.rx.randomSeed = st.rx.randomSeed * 1103515245u + 12345u;
@@ -141,6 +142,28 @@ void DxAnnouncement(Station& st, const std::string& text, int de) {
   StoreMail(st, from, to, body);
 }
 
+// A new spot where the operator looks: on the spot list at the row it took
+// (only that row is drawn: the rest of the page stands), elsewhere two rows
+// above the packet line with a red line under it. `index`: the slot the
+// spot takes in the BeaconTextList.
+void EchoDxSpot(Station& st, const std::string& lineText, int index) {
+  pf::Screen& scr = st.pf.screen;
+  scr.SetTextColour(7, 0);
+  if (st.ui.screenName == "ALL") {
+    // A hooked station's list has a layout of its own, and a row below the
+    // page is not shown.
+    if (st.tables.HookedIndex >= 0) return;
+    int row = index - st.ui.beaconTop + kListFirstRow;
+    if (row >= kListFirstRow && row <= kListFirstRow + kPageStep && row < 24 - MessageLineCount(st))
+      scr.PrintAt(row, 1, text::Pad(text::Left(lineText, 80), 80));
+    return;
+  }
+  int row = st.core.textRows - 2;
+  scr.PrintAt(row, 1, text::Pad(text::Left(lineText, 79), 79));
+  int y = row * st.core.cellHeight - 1;
+  scr.Line(0, y, 639, y, 12);
+}
+
 }  // namespace
 
 std::vector<DxPrefix> ParsePrefixTable(const std::vector<std::string>& lines) {
@@ -246,10 +269,8 @@ void DxClusterLine(Station& st, std::string& line, int E, std::string& text, con
   int f = text::ValInt(text::Mid(text, 17, 3));
   int filter = st.config.dxSpotFilter;
   bool shown = filter == 0 || (filter == 1 && f < 30) || (filter == 2 && f > 26);
-  if (shown && st.ui.screenName != "ALL" && t.BeaconTextCount < kBeaconTextCapacity - 1) {
-    int row = st.core.textRows - 2;
-    st.pf.screen.PrintAt(row, 1, text::Pad(text::Left(lineText, 79), 79));
-  }
+  // Shown before the CW announcement, which holds everything up.
+  if (shown && t.BeaconTextCount < kBeaconTextCapacity - 1) EchoDxSpot(st, lineText, t.BeaconTextCount + 1);
 
   std::string key = text::Pad(text::RTrim(text::Mid(text, 27, 10)), 10);
   std::string comment;
@@ -278,7 +299,6 @@ void DxClusterLine(Station& st, std::string& line, int E, std::string& text, con
     reportRecord = ForeignRecord(st, key, tag, position, comment);
     st.rx.positionUpdate = true;
   }
-  if (st.ui.screenName == "ALL") AllList(st, false);
 }
 
 void ShowPrefixes(Station& st) {
@@ -304,6 +324,41 @@ void DxSpotFilter(Station& st) {
       PromptInput(st, "Select DX-spot filter for HF freqs, VHF freqs, or ALL freqs")));
   char c = answer.empty() ? 'A' : answer[0];
   st.config.dxSpotFilter = c == 'H' ? 1 : c == 'V' ? 2 : 0;
+}
+
+void SwitchDxMode(Station& st, bool on) {
+  StationConfig& c = st.config;
+  MapState& m = st.maps;
+  StationTables& t = st.tables;
+  if (!on) {
+    // The slots held cluster mail, not packet headers: none of it may pass
+    // for a header (or a heard-direct mark) afterwards.
+    int last = std::clamp(std::max(t.LatestCount, st.ui.dxMailCount), 0, kPosSlots - 1);
+    for (int i = 1; i <= last; ++i) t.HeaderList[i] = text::Spaces(kRecordWidth);
+  }
+  // The mail list and a user-location answer belong to one spell of the mode.
+  st.ui.dxMailCount = 0;
+  st.ui.dxMailTop = 0;
+  st.rx.foreign.userCall = "xxxx";
+  c.dxClusterFlag = on ? -1 : 0;
+  st.tx.cwEnabled = on ? -1 : 0;
+  c.ownBeaconsOnlyFlag = on ? 0 : -1;
+  if (on) {
+    m.centre = {15, 0};
+    m.range = 8192;
+  } else {
+    MapView v = m.homeView;
+    if (v.range <= 0) v = MapView{c.mapLat, c.mapLon, c.mapRange};
+    if (v.range > 0) {
+      m.centre = {v.lat, v.lon};
+      m.range = v.range;
+    }
+  }
+  m.cursor = m.centre;
+  // The map in view changes at once; one kept on the second page is drawn
+  // again before it is shown.
+  if (st.ui.screenName == "MAP") RedrawMap(st);
+  else m.redrawPending = true;
 }
 
 void LoadNwsPositions(Station& st) {
@@ -415,7 +470,7 @@ void ReadNwsData(Station& st) {
 
 std::string ParseArnav(Station& st, std::string& line, int E) {
   StationTables& t = st.tables;
-  StatusBox(st, " PARSING ARNAV DATA", 14);
+  TimedStatusBox(st, " PARSING ARNAV DATA", 14, 11);
   char symbol = SsidSymbol(st, text::Left(t.PosList[0], 10));
   if (symbol == '/') symbol = '\'';
   PlainWait(st, 0.2f);

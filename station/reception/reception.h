@@ -140,7 +140,10 @@ std::string ParseArnav(Station& st, std::string& line, int E);   // returns the 
 void SortDxList(Station& st);   // DX mail list, sorted by the receive watchdog in DX-cluster mode
 void RemoteWeather(Station& st, const std::string& line, int E, std::string& reportRecord);
 
-// DX cluster, NWS data and the digipeat check (not built yet; they do nothing).
+// DX cluster and NWS data commands, and the digipeat check.
+// MODES D: DX-cluster mode on (world view, CW announcements on) or off (the
+// home view back, CW off, the HeaderList slots the cluster mail used blanked).
+void SwitchDxMode(Station& st, bool on);
 void ShowPrefixes(Station& st);      // Alt-A: DX spots by call area
 void DxSpotFilter(Station& st);      // Alt-F: HF/VHF spot filter
 void LoadNwsPositions(Station& st);  // WX G

@@ -103,6 +103,8 @@ void TopIndicators(Station& s) {
   const bool tnc = s.config.tncPresent != 0;
   const bool xmt = s.tx.txEnabled != 0;
   const int colour = xmt ? 12 : 13;
+  // A timed status box (" PARSING ARNAV DATA") stands over the times to go.
+  const bool held = StatusBoxHeld(s);
   if (tnc) {
     std::string togo = xmt ? " ToGo:" : " OFF! ";
     togo += "B" + TimeToGoText(s.tx.NextStatusTime - now);
@@ -111,12 +113,12 @@ void TopIndicators(Station& s) {
     if (obj >= 0) togo += " O" + TimeToGoText(obj - now);
     const float msg = NextMessageTime(s);
     if (msg >= 0) togo += " M" + TimeToGoText(msg - now);
-    Put(s, 1, 60, text::Pad(togo, 21), 15);
+    if (!held) Put(s, 1, 60, text::Pad(togo, 21), 15);
     SendPendingQuery(s);
   }
   const std::string& stamp = s.tables.ReceiptStamp;
   Put(s, 1, 52, "At " + text::Mid(stamp, 3, 4) + (On(s.config.pcClockUtcFlag) ? "z" : " "), 15);
-  scr.Box(404, 0, 639, h - 1, colour);
+  if (!held) scr.Box(404, 0, 639, h - 1, colour);
   if (s.tables.TrackedIndex >= 0) {
     Put(s, 1, 23, " AUTO-TRACK MODE IS ON ", 14);
     scr.Box(22 * 8 - 2, 0, (23 + 23) * 8 + 1, h - 1, 14);

@@ -1,16 +1,18 @@
 // Track histories, beacon logs and replay: a history written and replayed
 // in order, replay from a backup and from an NMEA log, damaged lines, the
 // beacon log's contents and its request rule, logging off, a full disk, and
-// the replay screen.
+// the replay screen (after the run and while it runs).
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/font.h"
 #include "platform/text.h"
 #include "station/files/files.h"
 #include "station/files/replay.h"
 #include "station/station.h"
+#include "tests/station/gps/gps_helpers.h"
 #include "tests/support/station_rig.h"
 
 namespace {
@@ -115,23 +117,32 @@ TEST(Replay, MemoryBackupAndNmeaSources) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(text::Left(b[1], 5), "K8DEF");
 
-  // An NMEA log: each fix becomes a record of the own station.
+  // An NMEA log: each fix becomes a record of the own station, with the
+  // course and speed (knots) of the last VTG or RMC.
   std::vector<std::string> nmea = {
-      "$GPRMC,120000,A,4000.5000,N,08300.2500,W,10.0,090.0,030127,,*00",
-      "$GPGSV,3,1,12,01,40,083,46*70",                       // no position: passed over
-      "$GPGGA,120010,4001.0000,N,08301.0000,W,1,08,0.9,250.0,M,,,,*00",
-      "$GPRMC,120020,V,4002.0000,N,08302.0000,W,0.0,0.0,030127,,*00",   // no fix
+      Nmea("GPRMC,120000,A,4000.5000,N,08300.2500,W,10.0,090.0,030127,,"),
+      Nmea("GPGSV,3,1,12,01,40,083,46"),                               // no position: passed over
+      Nmea("GPGGA,120010,4001.0000,N,08301.0000,W,1,08,0.9,250.0,M,,,,"),
+      Nmea("GPRMC,120020,V,4002.0000,N,08302.0000,W,0.0,0.0,030127,,"),   // no fix
       "\x01\x02garbage\xff",
-      "$GPGGA,120030,40AA.0000,N,08303.0000,W,1,08,0.9,250.0,M,,,,*00",  // bad digits
+      Nmea("GPGGA,120030,40AA.0000,N,08303.0000,W,1,08,0.9,250.0,M,,,,"),  // bad digits
+      Nmea("GPVTG,180.0,T,175.0,M,020.0,N,037.0,K"),
+      Nmea("GPGGA,120040,4004.0000,N,08304.0000,W,1,08,0.9,250.0,M,,,,"),
+      Nmea("GPGGA,120050,4005.0000,N,08305.0000,W,1,08,0.9,250.0,M,,,,").substr(0, 60) + "*00",  // damaged
   };
   std::vector<std::string> n = ReplayRecords(r.st, ReplayKind::kNmea, nmea, skipped);
-  ASSERT_EQ(n.size(), 2u);
+  ASSERT_EQ(n.size(), 3u);
+  const std::string& own = r.st.tables.PosList[0];
   EXPECT_EQ(text::Mid(n[0], kColLat, 8), "4000.50N");
   EXPECT_EQ(text::Mid(n[0], kColLon, 9), "08300.25W");
-  EXPECT_EQ(text::Mid(n[0], kColCourse, 7), "090/012");
+  EXPECT_EQ(text::Mid(n[0], kColCourse, 7), "090/010");
   EXPECT_EQ(text::Mid(n[1], kColLat, 8), "4001.00N");
-  EXPECT_EQ(text::Trim(text::Left(n[0], 10)), text::Trim(text::Left(r.st.tables.PosList[0], 10)));
-  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(text::Mid(n[1], kColCourse, 7), "090/010");
+  EXPECT_EQ(text::Mid(n[2], kColCourse, 7), "180/020");
+  EXPECT_EQ(text::Left(n[0], 10), text::Left(own, 10));
+  EXPECT_EQ(text::At(n[0], kColSymbol), text::At(own, kColSymbol));
+  EXPECT_TRUE(ReplayableRecord(n[2]));
+  EXPECT_EQ(skipped, 2);
 }
 
 TEST(Replay, DamagedHistoryReplaysWhatItCan) {
@@ -177,6 +188,75 @@ TEST(Replay, FileRShowsTheTrailWithItsBannerAndCallFilter) {
   r.tp.Keys("nosuch{Enter}");
   ReplayFile(r.st);
   EXPECT_NE(r.Row(rows - 2).find("FILE ERROR!"), std::string::npos) << r.Row(rows - 2);
+}
+
+// A window stand-in: keeps a copy of the first picture it is given to show
+// for which `when` holds, so a test can look at a modal screen while it runs.
+class CaptureWindow : public pf::Window {
+ public:
+  explicit CaptureWindow(std::function<bool(const pf::Screen&)> when) : when_(std::move(when)) {}
+  void Present(const pf::Screen& screen) override {
+    if (!taken && when_(screen)) {
+      picture = screen;
+      taken = true;
+    }
+  }
+  void Pump(pf::Keyboard&, bool&) override {}
+  void WaitEvents(const pf::Screen&, double) override {}
+  bool taken = false;
+  pf::Screen picture;
+
+ private:
+  std::function<bool(const pf::Screen&)> when_;
+};
+
+TEST(Replay, ScreenWhileTheTrailIsReplayed) {
+  pf::LoadPcFonts();
+  HistoryRig r;
+  StationTables& t = r.st.tables;
+  // A car heading north-west, a point every few miles.
+  for (int i = 1; i <= 6; ++i)
+    t.TrackMemory[i] = Rec("W8ABC-9", "40" + text::ZeroPad(i * 5, 2) + ".00N", "083" + text::ZeroPad(i * 5, 2) + ".00W");
+  t.TrackCount = 7;
+  t.TrackMemory[7] = t.TrackMemory[6];
+  const int rows = r.st.core.textRows;
+  const std::vector<uint8_t> before = r.tp.screen.VisibleRgb();
+  // Caught as the third point is drawn.
+  CaptureWindow window([&](const pf::Screen& s) {
+    return text::StartsWith(s.VisibleRowText(rows), text::Left(t.TrackMemory[3], 79));
+  });
+  r.st.pf.window = &window;
+  r.tp.Keys("{Enter}");
+  AutoTrackReplay(r.st);
+  r.st.pf.window = nullptr;
+  ASSERT_TRUE(window.taken);
+  const pf::Screen& shot = window.picture;
+  EXPECT_EQ(shot.VisibleRowText(1).substr(50, 27), " **** REPLAYING TRACKS *** ");
+  EXPECT_TRUE(text::StartsWith(shot.VisibleRowText(rows - 1),
+                               " REPLAY COMMANDS: PgUp/Dn, HOME, Calls, Grid, Fast, Med, Slow, Pause, Quit"));
+  const std::vector<uint8_t> during = shot.VisibleRgb();
+  auto at = [](const std::vector<uint8_t>& rgb, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
+    return std::array<uint8_t, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+  };
+  EXPECT_EQ(at(during, 404, 0), shot.PaletteRgb(11));   // the banner's cyan frame
+  // The points replayed so far stand on the map; the later ones not yet.
+  auto changed = [&](int i) {
+    PosFix fix = ParsePosition(t.TrackMemory[i]);
+    const int x = static_cast<int>(ProjectX(r.st.maps, fix.lon)), y = static_cast<int>(ProjectY(r.st.maps, fix.lat));
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx)
+        if (at(during, x + dx, y + dy) != at(before, x + dx, y + dy)) return true;
+    return false;
+  };
+  EXPECT_TRUE(changed(1));
+  EXPECT_TRUE(changed(3));
+  EXPECT_FALSE(changed(5));
+  const std::string dir = std::string(VEMO_BINARY_DIR) + "/snapshots";
+  std::filesystem::create_directories(dir);
+  EXPECT_TRUE(shot.WritePng(dir + "/replay_running.png"));
+  // Afterwards the replay's notice is gone.
+  EXPECT_EQ(r.Row(rows - 1).find("REPLAY COMMANDS"), std::string::npos);
 }
 
 TEST(Replay, PausedScriptedRunEndsWhenNoKeyCanCome) {

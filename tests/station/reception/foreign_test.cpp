@@ -1,6 +1,7 @@
 // Foreign report sources: DX-cluster spots into the spot list and onto the
 // map by prefix or grid square, the mail list and user locations, the NWS
-// position and observation files, and ARNAV bursts; damaged tables and lines.
+// position and observation files, and ARNAV bursts; damaged tables and lines;
+// entering and leaving DX-cluster mode, and where a new spot is shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -184,6 +185,112 @@ TEST(DxCluster, UserLocationMailListAndDamagedLines) {
   }
 }
 
+// A DX mail-list line: blanks in columns 23-24, "-" in column 37.
+std::string MailLine(const std::string& number, const std::string& rest) {
+  return text::Pad("N0CLU>W8ABC:  " + number, 22) + "  " + text::Spaces(12) + "-" + rest;
+}
+
+TEST(DxMode, ModesMenuSwitchesTheViewCwAndMailListAndBack) {
+  Rig r(TemplateDir());
+  r.Sim(1);
+  r.StartUp();
+  StationTables& t = r.st.tables;
+  ReceiveLine(r.st, "W8ABC>APRS,WIDE2-1:>on the air");
+  ASSERT_NE(t.HeaderList[FindLatest(r.st, text::Pad("W8ABC", 10))].find("W8ABC>APRS"), std::string::npos);
+  // The digipeater list leaves its count as the mail count outside the mode.
+  ShowDigipeaters(r.st);
+  RedrawMap(r.st);
+  const MapView home = r.st.maps.homeView;
+  ASSERT_GT(home.range, 0);
+
+  r.tp.Keys("MD");
+  SetupMenu(r.st);
+  EXPECT_EQ(r.st.config.dxClusterFlag, -1);
+  EXPECT_EQ(r.st.tx.cwEnabled, -1);
+  EXPECT_EQ(r.st.config.ownBeaconsOnlyFlag, 0);
+  EXPECT_EQ(r.st.maps.centre.lat, 15);
+  EXPECT_EQ(r.st.maps.centre.lon, 0);
+  EXPECT_EQ(r.st.maps.range, 8192);
+  EXPECT_FALSE(r.st.maps.redrawPending);   // the map in view was drawn again at once
+  EXPECT_TRUE(r.ScreenHas("| *DX* "));
+  // The mail list starts empty: no packet header passes for mail.
+  ShowDigipeaters(r.st);
+  EXPECT_FALSE(r.ScreenHas("W8ABC>APRS"));
+  EXPECT_TRUE(CaptureDxMail(r.st, MailLine("12", "  K8ZZZ  2-Jan 1200Z hello")));
+  ReceiveLine(r.st, "N0CLU>W8ABC:User         : K8ABC");
+  ShowDigipeaters(r.st);
+  EXPECT_TRUE(r.ScreenHas("K8ZZZ  2-Jan 1200Z hello"));
+
+  // Left from a list screen: the home view back (drawn when the map is next
+  // shown), the mail gone from the slots, the user answer forgotten.
+  r.tp.Keys("MD");
+  SetupMenu(r.st);
+  EXPECT_EQ(r.st.config.dxClusterFlag, 0);
+  EXPECT_EQ(r.st.tx.cwEnabled, 0);
+  EXPECT_EQ(r.st.config.ownBeaconsOnlyFlag, -1);
+  EXPECT_EQ(r.st.maps.centre.lat, home.lat);
+  EXPECT_EQ(r.st.maps.centre.lon, home.lon);
+  EXPECT_EQ(r.st.maps.range, home.range);
+  EXPECT_TRUE(r.st.maps.redrawPending);
+  EXPECT_EQ(r.st.ui.dxMailCount, 0);
+  EXPECT_EQ(r.st.rx.foreign.userCall, "xxxx");
+  for (int i = 1; i <= t.LatestCount; ++i) EXPECT_EQ(text::Trim(t.HeaderList[i]), "") << i;
+  ShowDigipeaters(r.st);
+  EXPECT_FALSE(r.ScreenHas("K8ZZZ"));
+
+  // Ignore mode ends the DX-cluster mode the same way.
+  r.tp.Keys("MD");
+  SetupMenu(r.st);
+  CaptureDxMail(r.st, MailLine("13", "  K8YYY  2-Jan 1300Z again"));
+  r.tp.Keys("MI");
+  SetupMenu(r.st);
+  EXPECT_EQ(r.st.config.dxClusterFlag, 0);
+  EXPECT_EQ(r.st.tx.cwEnabled, 0);
+  EXPECT_EQ(r.st.maps.range, home.range);
+  EXPECT_EQ(text::Trim(t.HeaderList[1]), "");
+}
+
+TEST(DxCluster, NewSpotAtItsListRowOrAboveThePacketLineWithARedLine) {
+  pf::LoadPcFonts();   // pixels are looked at before the snapshot
+  Rig r(TemplateDir());
+  r.Sim(1);
+  r.StartUp();
+  r.st.config.dxClusterFlag = -1;
+  r.st.tx.cwEnabled = 0;
+  StationTables& t = r.st.tables;
+  pf::Screen& scr = r.tp.screen;
+  const int rows = r.st.core.textRows, h = r.st.core.cellHeight;
+
+  // On the map: two rows above the packet line, a red line under it.
+  RedrawMap(r.st);
+  ReceiveLine(r.st, Spot("W8ABC", "14025.0", "JA1ABC", "CW 599"));
+  EXPECT_TRUE(text::StartsWith(r.Row(rows - 2), "DX de K1XYZ:     14025.0  JA1ABC")) << r.Row(rows - 2);
+  for (int x : {0, 100, 320, 639}) EXPECT_EQ(scr.Point(x, (rows - 2) * h - 1), 12) << x;
+  Snapshot(scr, "dx_spot_echo");
+
+  // On the spot list: printed at the row it took; the rest of the page stands.
+  r.st.ui.screenName = "ALL";
+  ClearScreen(r.st);
+  AllList(r.st, true);
+  scr.PrintAt(7, 70, "STANDS");
+  const std::string modeRow = r.Row(rows - 2);
+  ReceiveLine(r.st, Spot("W8ABC", "7010.0", "DL1ABC", "loud"));
+  EXPECT_EQ(t.BeaconTextCount, 2);
+  EXPECT_TRUE(text::StartsWith(r.Row(8), "DX de K1XYZ:      7010.0  DL1ABC")) << r.Row(8);
+  EXPECT_EQ(r.Row(7).substr(69, 6), "STANDS");
+  EXPECT_EQ(r.Row(rows - 2), modeRow);
+  Snapshot(scr, "dx_spot_list_live");
+
+  // Past the page's last row nothing is printed (the spot is still kept).
+  for (int i = 3; i <= 16; ++i) AppendBeaconText(r.st, text::Pad("filler " + text::Num(i), kLatestWidth));
+  AllList(r.st, true);
+  const std::string below = r.Row(23);
+  ReceiveLine(r.st, Spot("W8ABC", "21010.0", "G4XYZ", "tnx"));
+  EXPECT_EQ(t.BeaconTextCount, 17);
+  EXPECT_EQ(r.Row(23), below);
+  for (int row = 1; row <= rows - 2; ++row) EXPECT_EQ(r.Row(row).find("G4XYZ"), std::string::npos) << row;
+}
+
 TEST(Nws, PositionsInRangeThenObservationsIntoWeatherRecords) {
   ForeignRig r;
   r.st.maps.range = 16;    // raised to 32 miles: half a degree around 40N 83W
@@ -270,6 +377,66 @@ TEST(Arnav, BurstBecomesTheOwnReportWithWaypoints) {
   line = "W8OWN    >APRS:\x02" "X";
   ParseArnav(r.st, line, 15);
   EXPECT_EQ(text::Mid(line, 16 + 8, 18), "4000.00N/08300.00W") << line;
+}
+
+TEST(Arnav, StatusBoxStandsElevenSecondsAndTheRestOfABurstIsDropped) {
+  ForeignRig r;
+  FakePort& port = r.Fake(1);
+  r.st.core.tncCom = 1;
+  r.st.core.tncOpen = true;
+  r.st.config.tncPresent = -1;
+  auto box = [&] { return r.Row(1).substr(59, 20); };
+  port.incoming = "BW 083 0030\rC090\rD-12\rAB";   // "AB": fewer than 4 characters left
+  std::string line = "W8OWN    >APRS:\x02" "AN 40 0512";
+  const double before = r.tp.clock.Elapsed();
+  ParseArnav(r.st, line, 15);
+  // 0.2 s after the box goes up and 0.3 s before the rest is dropped, on the
+  // station's clock.
+  EXPECT_GE(r.tp.clock.Elapsed() - before, 0.5);
+  EXPECT_LT(r.tp.clock.Elapsed() - before, 0.9);
+  EXPECT_TRUE(port.incoming.empty());
+  EXPECT_TRUE(r.st.core.rxAssembly.empty());
+  EXPECT_EQ(box(), " PARSING ARNAV DATA ");
+  // The times to go stay under the box for its 11 s, then come back.
+  r.tp.clock.Advance(10);
+  TopIndicators(r.st);
+  EXPECT_EQ(box(), " PARSING ARNAV DATA ");
+  r.tp.clock.Advance(1);
+  TopIndicators(r.st);
+  EXPECT_NE(box(), " PARSING ARNAV DATA ");
+
+  // A newer status replaces it, and the times to go come back after that one.
+  TimedStatusBox(r.st, " PARSING ARNAV DATA", 14, 11);
+  StatusBox(r.st, " Sending to TNC ", 14);
+  TopIndicators(r.st);
+  EXPECT_NE(box().find("ToGo"), std::string::npos) << box();
+
+  // Put up just before midnight, the box ends with the day, not a day later.
+  r.tp.clock.SetTimeOfDay(23, 59, 55);
+  TimedStatusBox(r.st, " PARSING ARNAV DATA", 14, 11);
+  r.tp.clock.Advance(7);
+  TopIndicators(r.st);
+  EXPECT_NE(box(), " PARSING ARNAV DATA ");
+}
+
+TEST(Arnav, BurstOnTheTncPortMovesTheOwnStationWhileTheBoxStands) {
+  Rig r(TemplateDir());
+  FakePort& port = r.Fake(1);
+  r.StartUp();
+  r.st.config.gpsTncFlag = -1;   // the navigation unit shares the TNC port
+  r.st.config.arnavFlag = -1;
+  r.st.tx.txEnabled = 0;         // no own report goes out to say " Sending to TNC "
+  auto box = [&] { return r.Row(1).substr(59, 20); };
+  port.incoming = "\x02" "AN 40 0512\rBW 083 0030\rC090\rD015\r";
+  r.RunFor(2);
+  const std::string& own = r.st.tables.PosList[0];
+  EXPECT_EQ(text::Mid(own, kColLat, 18), "4005.12N/08300.30W") << own;
+  EXPECT_EQ(text::Mid(own, kColCourse, 7), "090/015") << own;
+  EXPECT_EQ(box(), " PARSING ARNAV DATA ");
+  r.RunFor(7);   // housekeeping (every 4.5 to 5.5 s) meanwhile leaves it standing
+  EXPECT_EQ(box(), " PARSING ARNAV DATA ");
+  r.RunFor(8);   // the first housekeeping after its 11 s puts the times to go back
+  EXPECT_NE(box().find("OFF!"), std::string::npos) << box();
 }
 
 }  // namespace
