@@ -63,6 +63,9 @@ void AcknowledgeReceived(Station& st, const std::string& sender, const std::stri
 // A bulletin row (sender, addressee, text from the ":" on), kept in text order.
 void StoreBulletin(Station& st, const std::string& sender, const std::string& addressee,
                    const std::string& fromColon);
+// The 11-character tag a MAIL row starts with: the trimmed sender, ">" and as
+// much of the end of the addressee as fits.
+std::string MailTag(const std::string& sender, const std::string& addressee);
 // Traffic between two other stations, into the MAIL log.
 void StoreMail(Station& st, const std::string& sender, const std::string& addressee,
                const std::string& fromColon);

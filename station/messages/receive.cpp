@@ -93,7 +93,12 @@ void ReceiveMessage(Station& st, std::string& line, int E, const std::string& so
 
   const std::string head = text::Upper(text::Mid(line, E + 11, 3));
   if (head == "?AP") {
-    AnswerQuery(st, line, E, 0);
+    // The query is the message text (without its number): handed on as the
+    // information field of a query line, so its area is read where a query
+    // keeps it.
+    const int numberAt = ReadNumber(line, E).at;
+    const int end = numberAt ? numberAt - 1 : static_cast<int>(line.size());
+    AnswerQuery(st, text::Left(line, E) + text::Cols(line, E + 11, end), E, 0);
     if (static_cast<int>(line.size()) < E + 17) return;
   }
   if (head == "ACK") {
@@ -173,6 +178,12 @@ void AcknowledgeReceived(Station& st, const std::string& sender, const std::stri
   }
 }
 
+std::string MailTag(const std::string& sender, const std::string& addressee) {
+  const std::string call = text::Trim(sender);
+  int room = std::max(0, 10 - static_cast<int>(call.size()));
+  return text::Pad(call + ">" + text::Right(text::Trim(addressee), room), 11);
+}
+
 void StoreMail(Station& st, const std::string& sender, const std::string& addressee,
                const std::string& fromColon) {
   auto& m = st.msg;
@@ -180,9 +191,7 @@ void StoreMail(Station& st, const std::string& sender, const std::string& addres
   const std::string probe = text::Trim(text::Left(fromColon, 68));
   for (int r = 1; r <= MessageState::kMailRows; ++r)
     if (text::Trim(text::Cols(m.mailLog[r], 12, 79)) == probe) return;
-  const std::string call = text::Trim(sender);
-  int room = std::max(0, 10 - static_cast<int>(call.size()));
-  std::string tag = text::Pad(call + ">" + text::Right(addressee, room), 11);
+  const std::string tag = MailTag(sender, addressee);
   m.mailRow = m.mailRow >= MessageState::kMailRows || m.mailRow < 0 ? 1 : m.mailRow + 1;
   m.mailLog[m.mailRow] = text::Pad(tag + text::Left(fromColon, 71), kRowWidth);
   if (st.ui.screenName == "MAIL") ShowMail(st);

@@ -192,7 +192,10 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
   // themselves); the sender is still the station heard.
   rx.heardSender.clear();
   ReportLayout layout = NormaliseReport(st, line, derivedLine);
-  if (layout == ReportLayout::ThirdParty) return;
+  // A third-party packet: the gateway that sent it is on the air and is
+  // listed and counted with its own header; the report inside, which comes
+  // next as the derived line, belongs to the station that wrote it.
+  const bool gated = layout == ReportLayout::ThirdParty;
   const bool current = layout != ReportLayout::Old;
   // The header and sender as heard: a rewritten line kept them aside.
   const bool rewritten = layout == ReportLayout::Normalised || layout == ReportLayout::KilledUnknown;
@@ -227,6 +230,10 @@ void DispatchReport(Station& st, std::string& line, std::string& reportRecord, s
       int16_t& count = t.HeardTable[t.HourColumn][latest];
       count = static_cast<int16_t>(count + 1 > kHeardCap ? kHeardCap : count + 1);
     }
+  }
+  if (gated) {
+    t.KindLabel = "3rd:";
+    return;
   }
   if (rx.destPrefix == "ID" && !(latest >= 0 && EndsWithNew(t.LatestList[latest]))) {
     t.KindLabel = "ID: ";

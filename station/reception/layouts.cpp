@@ -69,7 +69,7 @@ ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derive
     case '@': {
       if (info.size() < 9 || (Uncompressed(info[8]) && info[7] != 'h')) return ReportLayout::Old;
       if (!ReportPositionAt(info.substr(8), pos)) return ReportLayout::Old;
-      stamp = StampFromReport(info.substr(1, 7), t.ReceiptStamp);
+      stamp = StampFromReport(info.substr(1, 7), UtcReceiptTime(st));
       pos.comment.assign(info.substr(8 + pos.length));
       break;
     }
@@ -79,7 +79,7 @@ ReportLayout NormaliseReport(Station& st, std::string& line, std::string& derive
       if (!ReportPositionAt(info.substr(18), pos)) return ReportLayout::TextOnly;
       name.assign(info.substr(1, 9));
       killed = info[10] == '_';
-      stamp = StampFromReport(info.substr(11, 7), t.ReceiptStamp);
+      stamp = StampFromReport(info.substr(11, 7), UtcReceiptTime(st));
       pos.comment.assign(info.substr(18 + pos.length));
       break;
     }

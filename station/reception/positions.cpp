@@ -142,14 +142,20 @@ bool ReportPositionAt(std::string_view body, ReportPosition& out) {
   return CompressedPosition(body, out);
 }
 
-std::string StampFromReport(std::string_view stamp, std::string_view receiptStamp) {
-  // DDHHMMz, DDHHMM/ and HHMMSSh (the receipt day put in front); anything
-  // else is no stamp.
+std::string StampFromReport(std::string_view stamp, const UtcNow& receipt) {
+  // DDHHMMz, DDHHMM/ and HHMMSSh (the day put in front); anything else is no
+  // stamp.
   if (stamp.size() < 7) return "******/";
   for (int i = 0; i < 6; ++i)
     if (!Digit(stamp[static_cast<size_t>(i)])) return "******/";
   char zone = stamp[6];
   if (zone == 'z' || zone == '/') return std::string(stamp.substr(0, 7));
-  if (zone == 'h') return std::string(rxtext::View(receiptStamp, 1, 2)) + std::string(stamp.substr(0, 4)) + "z";
-  return "******/";
+  if (zone != 'h') return "******/";
+  constexpr int kSkew = 60;   // minutes a sender's clock may run ahead of ours
+  const int minutes = text::ValInt(stamp.substr(0, 2)) * 60 + text::ValInt(stamp.substr(2, 2));
+  const int ahead = minutes - receipt.minutes;
+  int day = receipt.day;
+  if (ahead > kSkew) day = receipt.dayBefore;
+  else if (ahead < kSkew - 1440) day = receipt.dayAfter;
+  return text::ZeroPad(day, 2) + std::string(stamp.substr(0, 4)) + "z";
 }

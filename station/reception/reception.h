@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "station/reception/foreign.h"
+#include "station/stations/tables.h"
 
 struct Station;
 
@@ -104,8 +105,12 @@ bool CentreAmbiguity(std::string& s, size_t latAt, size_t lonAt);
 bool UncompressedPosition(std::string_view body, ReportPosition& out);
 bool CompressedPosition(std::string_view body, ReportPosition& out);
 bool ReportPositionAt(std::string_view body, ReportPosition& out);   // either, by the first character
-// A report's 7-character time stamp as DDHHMM + zone; "h" (HHMMSS) gets the receipt day.
-std::string StampFromReport(std::string_view stamp, std::string_view receiptStamp);
+// A report's 7-character time stamp as DDHHMM + zone. "h" (HHMMSS, UTC) gets
+// the UTC receipt day, or the day before when the stamp lies more than an
+// hour after the receipt (sent before midnight, heard after it), or the day
+// after when it lies more than 23 hours before it (a clock slightly ahead
+// across midnight).
+std::string StampFromReport(std::string_view stamp, const UtcNow& receipt);
 bool MicEDestination(std::string_view dest);
 std::string MicEMessage(std::string_view dest);
 bool MicEPosition(std::string_view dest, std::string_view info, ReportPosition& out);

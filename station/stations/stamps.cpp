@@ -15,7 +15,44 @@ int DaysInMonth(int month, int year) {
   return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
+struct Date {
+  int day, month, year;
+};
+
+Date StepDay(Date d, int by) {
+  d.day += by;
+  if (d.day < 1) {
+    d.month = d.month <= 1 ? 12 : d.month - 1;
+    if (d.month == 12) --d.year;
+    d.day = DaysInMonth(d.month, d.year);
+  } else if (d.day > DaysInMonth(d.month, d.year)) {
+    d.day = 1;
+    d.month = d.month >= 12 ? 1 : d.month + 1;
+    if (d.month == 1) ++d.year;
+  }
+  return d;
+}
+
 }  // namespace
+
+UtcNow UtcReceiptTime(Station& st) {
+  const std::string clock = st.pf.clock.TimeText();   // "HH:MM:SS"
+  const std::string date = st.pf.clock.DateText();    // "MM-DD-YYYY"
+  Date d{st.pf.clock.Day(), text::ValInt(text::Mid(date, 1, 2)), text::ValInt(text::Mid(date, 7, 4))};
+  int minutes = text::ValInt(text::Mid(clock, 1, 2)) * 60 + text::ValInt(text::Mid(clock, 4, 2));
+  if (!rxset::PcClockUtc(st)) {
+    const float zone = rxset::TimeZone(st);
+    if (std::isfinite(zone) && std::fabs(zone) < 24) minutes -= static_cast<int>(std::lround(zone * 60));
+  }
+  if (minutes < 0) {
+    minutes += 1440;
+    d = StepDay(d, -1);
+  } else if (minutes >= 1440) {
+    minutes -= 1440;
+    d = StepDay(d, 1);
+  }
+  return UtcNow{minutes, d.day, StepDay(d, -1).day, StepDay(d, 1).day};
+}
 
 void RefreshStamps(Station& st) {
   auto& t = st.tables;

@@ -130,6 +130,14 @@ void ToggleUplink(Station& st, int slot);
 
 // Housekeeping duties of the tables
 void RefreshStamps(Station& st);      // ReceiptStamp, ReportStamp, CurrentHour from the clock
+// The time now in UTC (the clock shifted by the time zone unless it keeps
+// UTC): minutes since midnight, the day of the month, and the days before and
+// after it.
+struct UtcNow {
+  int minutes = 0;
+  int day = 1, dayBefore = 1, dayAfter = 1;
+};
+UtcNow UtcReceiptTime(Station& st);
 void AdvanceHourColumn(Station& st);  // at the hour change
 void RunMovementAlarm(Station& st);   // each housekeeping pass while AlarmRaised
 

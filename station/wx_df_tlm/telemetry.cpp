@@ -1,6 +1,7 @@
-// The telemetry screen (TLM): the newest "T#" beacons of the beacon list,
-// decoded with the channel names, units, equations and bit senses of the
-// definition messages seen (or the defaults).
+// The telemetry screen (TLM): the newest "T#" beacons of the station that
+// sent the newest one, decoded with the channel names, units, equations and
+// bit senses of the definition messages seen for that station (or the
+// defaults).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -37,22 +38,45 @@ void TakeDefinition(Definitions& d, const std::string& keyword, const std::strin
   else if (keyword == "BITS") d.bits = value;
 }
 
-Definitions FindDefinitions(const Station& st) {
+// The definitions for the telemetry of `call` (its trimmed callsign, in
+// capitals): definition messages are addressed to the station whose telemetry
+// they name, whoever sends them. A MAIL row keeps the sender and as much of
+// the addressee as fits its tag, so a row counts when its tag is the one a
+// message from its sender to `call` gets.
+Definitions FindDefinitions(const Station& st, const std::string& call) {
   Definitions d;
+  if (call.empty()) return d;
   const auto& m = st.msg;
   // MAIL rows oldest first, so that a newer definition wins after the log wrapped.
   int row = std::clamp(m.mailRow, 0, MessageState::kMailRows);
   for (int k = 1; k <= MessageState::kMailRows; ++k) {
     row = row >= MessageState::kMailRows ? 1 : row + 1;
     const std::string& r = m.mailLog[row];
+    const std::string tag = text::Upper(text::Left(r, 11));
+    const int arrow = text::Find(tag, ">");
+    if (!arrow || tag != MailTag(text::Left(tag, arrow - 1), call)) continue;
     TakeDefinition(d, text::Cols(r, 13, 16), DefinitionValue(text::Mid(r, 18)));
   }
-  // Own outgoing definitions: the text starts at column 14 of an entry.
+  // Own outgoing definitions: addressee at columns 4-12, the text from column 14.
   for (int i = 1; i <= std::clamp(m.outCount, 0, MessageState::kMaxOutgoing); ++i) {
     const std::string& e = m.outMessages[i];
+    if (text::Upper(text::Trim(text::Cols(e, 4, 12))) != call) continue;
     TakeDefinition(d, text::Cols(e, 14, 17), DefinitionValue(text::Mid(e, 19)));
   }
   return d;
+}
+
+bool IsTelemetry(const std::string& entry) {
+  return text::Cols(entry, 18, 19) == "T#" && text::At(entry, 23) == ',';
+}
+
+// The callsign (trimmed, in capitals) of the newest telemetry beacon's sender;
+// "" when the list holds none.
+std::string NewestTelemetryCall(const Station& st) {
+  const auto& t = st.tables;
+  for (int i = std::clamp(t.BeaconTextCount, 0, kPosSlots - 1); i >= 1; --i)
+    if (IsTelemetry(t.BeaconTextList[i])) return text::Upper(text::Trim(text::Left(t.BeaconTextList[i], 9)));
+  return {};
 }
 
 std::vector<std::string> Fields(const std::string& s) {
@@ -88,7 +112,10 @@ constexpr std::array<int, 10> kWidth = {9, 9, 7, 7, 7, 7, 7, 7, 5, 5};
 
 void ShowTelemetry(Station& st, bool clear) {
   const Definitions defaults;
-  const Definitions d = FindDefinitions(st);
+  // The screen belongs to the station of the newest telemetry beacon: only
+  // its beacons are listed, with its own definitions.
+  const std::string call = NewestTelemetryCall(st);
+  const Definitions d = FindDefinitions(st, call);
   if (clear) {
     KeepMapPage(st);
     ClearScreen(st);
@@ -100,7 +127,8 @@ void ShowTelemetry(Station& st, bool clear) {
   scr.Box(0, 0, 639, bottom, 5);
   scr.Box(3, 3, 636, bottom - 3, 14);
 
-  Put(st, 2, 3, text::Left(" APRS TELEMETRY FOR " + text::Mid(d.bits, 7), 76), 15);
+  Put(st, 2, 3, text::Left(" APRS TELEMETRY FOR " + text::Mid(d.bits, 7), 64), 15);
+  Put(st, 2, 67, text::Pad(call, 11), 14);
   const auto parm = Fields(d.parm), unit = Fields(d.unit), eqns = Fields(d.eqns);
   const auto parm0 = Fields(defaults.parm), unit0 = Fields(defaults.unit), eqns0 = Fields(defaults.eqns);
   std::string names = "SER TIME ", units = text::Spaces(9);
@@ -120,7 +148,7 @@ void ShowTelemetry(Station& st, bool clear) {
   int row = 7;
   for (int i = std::clamp(t.BeaconTextCount, 0, kPosSlots - 1); i >= 1 && row < 7 + kShown; --i) {
     const std::string& e = t.BeaconTextList[i];
-    if (text::Cols(e, 18, 19) != "T#" || text::At(e, 23) != ',') continue;
+    if (!IsTelemetry(e) || text::Upper(text::Trim(text::Left(e, 9))) != call) continue;
     std::string line = text::Cols(e, 20, 22) + " " + text::Cols(e, 13, 16) + " ";
     double reading = 0;
     for (int c = 1; c <= 5; ++c) {

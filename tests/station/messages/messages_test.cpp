@@ -5,6 +5,7 @@
 
 #include "platform/text.h"
 #include "tests/station/messages/msg_fixture.h"
+#include "tests/station/reception/rx_helpers.h"
 
 namespace {
 
@@ -49,6 +50,31 @@ TEST(ReceiveMessage, AnswersAndStoresAsTheSenderExpects) {
     EXPECT_EQ(m.Sent(), c.sent);
     EXPECT_EQ(m.St().msg.inCount, c.stored);
     EXPECT_EQ(text::Left(m.St().tables.KindLabel, std::string(c.label).size()), c.label);
+  }
+}
+
+// A query sent as a message to this station carries its area in the message
+// text; the own station (W8OWN) is at 40N 83W.
+TEST(ReceiveMessage, QueryInAMessageReadsItsAreaFromTheText) {
+  struct Case {
+    const char* text;
+    bool answered;
+  } cases[] = {
+      {"?APRS?", true},
+      {"?APRS?{123", true},                             // a longer number is no area
+      {"?APRS?40.000,-83.000,0050", true},               // around the own station
+      {"?APRS?40.000,-83.000,0050{7", true},
+      {"?APRS?41.500,-81.700,0020{7", false},            // Cleveland
+      {"?APRS? 40.01,-83.01 , 4{AB}", true},             // as this station asks, ack part behind
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RxStation rx;
+    const float now = rx.st.pf.clock.Timer();
+    rx.st.tx.NextPositionTime = now + 900;
+    rx.Feed(std::string("K8DEL>APRS:W8OWN    :") + c.text);
+    // Answered at once (no random part): the position report is due now.
+    EXPECT_FLOAT_EQ(rx.st.tx.NextPositionTime, c.answered ? now : now + 900);
   }
 }
 

@@ -3,6 +3,9 @@
 // ";" objects, ")" items, third-party packets and position ambiguity.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/station/reception/rx_helpers.h"
 
 namespace {
@@ -89,6 +92,37 @@ TEST(CurrentLayouts, EachStoredInTheTimeStampedLayout) {
   }
 }
 
+// "h" stamps carry no day: the one that puts the stamp nearest before the
+// receipt (UTC) is taken, allowing the sender's clock an hour ahead of ours.
+TEST(CurrentLayouts, HhmmssStampsTakeTheDayTheyWereSentOn) {
+  struct Case {
+    const char* name;
+    int month, day, year;
+    double seconds;   // receipt time of day on the station's clock
+    bool utc;         // the clock keeps UTC (else it is 5 hours behind)
+    const char* stamp;
+    const char* stored;
+  } cases[] = {
+      {"same day", 12, 20, 2026, 12 * 3600.0, true, "120000h", "201200z"},
+      {"sender's clock a little ahead", 12, 20, 2026, 12 * 3600.0, true, "123456h", "201234z"},
+      {"sent before midnight, heard after", 12, 20, 2026, 60, true, "235950h", "192359z"},
+      {"across the year's end", 1, 1, 2027, 60, true, "235950h", "312359z"},
+      {"across a leap February's end", 3, 1, 2028, 60, true, "235950h", "292359z"},
+      {"ahead across midnight", 12, 31, 2026, 86340, true, "000030h", "010000z"},
+      {"local clock, UTC already the next day", 12, 20, 2026, 19 * 3600.0 + 60, false, "000030h", "210000z"},
+      {"local clock, UTC still the same day", 12, 20, 2026, 18 * 3600.0, false, "225900h", "202259z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RxStation rx(c.seconds);
+    rx.st.pf.clock.SetDate(c.month, c.day, c.year);
+    rx.st.config.pcClockUtcFlag = c.utc ? 1 : 0;
+    rx.st.config.timeZone = -5;
+    rx.Feed(std::string("W8ABC>APRS:/") + c.stamp + "4001.50N/08302.25W>");
+    EXPECT_EQ(Stored(rx, "W8ABC").substr(1, 7), c.stored);
+  }
+}
+
 TEST(CurrentLayouts, ObjectsItemsAndThirdPartyNeverMoveTheSender) {
   const char* lines[] = {
       "W8ABC>APRS:;LEADER   *092345z4903.50N/07201.75W>",
@@ -136,10 +170,40 @@ TEST(CurrentLayouts, ThirdPartyKeepsTheOuterHeader) {
   ASSERT_GT(slot, 0);
   EXPECT_EQ(text::RTrim(rx.st.tables.HeaderList[slot]), " W8GATE>APRS,W8CMH*:");
   EXPECT_EQ(rx.Latest("K8XYZ").substr(17), ">gated status");
-  EXPECT_LT(FindLatest(rx.st, "W8GATE    "), 0);
   // Not heard directly, even without a digipeater mark.
   rx.Feed("W8GATE>APRS:}K8XYZ>APRS:>again");
   EXPECT_EQ(rx.st.tables.HeaderList[slot][0], ' ');
+}
+
+// A gateway that only relays is still a station on the air: listed as heard,
+// with its own header and count, its text and position left alone.
+TEST(CurrentLayouts, AGatewayThatOnlyRelaysIsListedAsHeard) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* header;   // the gateway's header-list entry, trailing blanks removed
+    const char* latest;   // its LATEST text from column 18
+    int heard;            // its count this hour
+  } cases[] = {
+      {"heard directly", {"W8GATE>APRS:}K8XYZ>APRS,TCPIP:>gated status"}, "*W8GATE>APRS:", "NEW", 1},
+      {"through a digipeater", {"W8GATE>APRS,W8CMH*:}K8XYZ>APRS:!4001.50N/08302.25W-"}, " W8GATE>APRS,W8CMH*:",
+       "NEW", 1},
+      {"its own beacon kept",
+       {"W8GATE>APRS:>igate on 144.39", "W8GATE>APRS:}K8XYZ>APRS:>one", "W8GATE>APRS:}K8XYZ>APRS:>two"},
+       "*W8GATE>APRS:", ">igate on 144.39", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RxStation rx;
+    for (const std::string& line : c.lines) rx.Feed(line);
+    const int slot = FindLatest(rx.st, "W8GATE    ");
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(text::RTrim(rx.st.tables.HeaderList[slot]), c.header);
+    EXPECT_EQ(rx.Latest("W8GATE").substr(17), c.latest);
+    EXPECT_EQ(rx.st.tables.HeardTable[rx.st.tables.HourColumn][slot], c.heard);
+    EXPECT_EQ(rx.Record("W8GATE"), "");
+    EXPECT_GT(FindLatest(rx.st, "K8XYZ     "), 0);
+  }
 }
 
 TEST(CurrentLayouts, MicEDestinationsPassTheHeaderFilter) {
