@@ -204,6 +204,10 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
     return;
   }
   bool own = OwnGps(slot, E);
+  // A weather station keeps its wind, temperature and rain in the columns a
+  // moving station uses for course, speed and notes: the own GPS then moves
+  // the position only.
+  const bool keepWx = own && (st.config.wxFlag != 0 || text::At(t.PosList[0], kColSymbol) == '_');
   char symbol = SsidSymbol(st, key);
   t.CurrentIndex = slot;
   std::string id = text::Mid(sentence, 4, 3);
@@ -216,7 +220,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
   // Altitude sentences write the altitude into the station's record directly.
   if (id == "RMZ" || id == "RMA" || text::Mid(sentence, 7, 3) == "GLB") {
     std::string alt = Altitude(FieldAt(f, 1), FieldAt(f, 2));
-    if (!alt.empty()) text::SetMid(t.PosList[slot], 70, alt, 9);
+    if (!alt.empty() && !keepWx) text::SetMid(t.PosList[slot], 70, alt, 9);
     ViewMarker(st);
     st.core.traceLabel = "Finished NMEA";
     return;
@@ -275,7 +279,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
       // A moving own vehicle: its course is the heading DF bearings are relative to.
       if (own && !c.empty() && !s.empty() && s > "004") st.wx.vehicleHeading = static_cast<float>(text::Val(c));
       if (own && st.tx.qrtFlag != 0) cs = text::Left(cs, 4) + "QRT";
-      text::SetMid(g.pendingRecord, 45, cs, 7);
+      if (!keepWx) text::SetMid(g.pendingRecord, 45, cs, 7);
       st.rx.gpsSecondLine = true;
     }
   } else if (id == "RMC" && !ggaOn) {
@@ -301,6 +305,7 @@ void DecodeNmea(Station& st, std::string& line, int E, const std::string& source
     std::string rec = key + text::Pad(t.ReceiptStamp, 7) + text::Pad(time, 8) + position +
                       std::string(1, symbol) + text::Pad(course, 7) + tag + note + alt;
     rec = text::Pad(rec, kRecordWidth);
+    if (keepWx) rec = text::Left(rec, kColSymbol - 1) + text::Mid(text::Pad(t.PosList[0], kRecordWidth), kColSymbol);
     // The own station keeps the symbol table it chose.
     if (slot == 0 && text::At(t.PosList[0], kColTable) != ' ')
       text::SetAt(rec, kColTable, text::At(t.PosList[0], kColTable));

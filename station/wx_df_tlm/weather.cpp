@@ -50,21 +50,63 @@ bool FieldNumber(const std::string& r, int from, int to, long& value) {
 
 void SetPositDue(Station& st) { st.tx.NextPositionTime = Now(st); }
 
-// First column of the temperature in a weather record: "/Tttt" at column
-// 53, or today's "t" field among those after wind direction and speed
-// ("_ddd/sssgGGGtTTTrRRR..."); 0 when there is none.
-int TemperatureColumn(const std::string& r) {
-  if (text::At(r, 53) == 'T') return 54;
+// First column after a tag letter among today's weather fields, which follow
+// wind direction and speed from column 52 ("_ddd/sssgGGGtTTTrRRR..."); 0 when
+// the tag is not there.
+int FieldColumn(const std::string& r, char tag) {
   int col = 52;
   while (col <= 80) {
     const char c = text::At(r, col);
-    if (c == 't') return col + 1;
-    if (c == 'g' || c == 's' || c == 'r' || c == 'p' || c == 'P' || c == 'L' || c == 'l' || c == '#') col += 4;
+    if (c == tag) return col + 1;
+    if (c == 'g' || c == 't' || c == 's' || c == 'r' || c == 'p' || c == 'P' || c == 'L' || c == 'l' || c == '#')
+      col += 4;
     else if (c == 'h') col += 3;
     else if (c == 'b') col += 6;
     else return 0;
   }
   return 0;
+}
+
+// First column of the temperature in a weather record: "/Tttt" at column
+// 53, or today's "t" field; 0 when there is none.
+int TemperatureColumn(const std::string& r) {
+  if (text::At(r, 53) == 'T') return 54;
+  return FieldColumn(r, 't');
+}
+
+// One weather value as a tagged field of `width` digits, or dots when it is
+// not known (negative).
+std::string Field(char tag, long value, int width) {
+  if (value < 0) return tag + std::string(static_cast<size_t>(width), '.');
+  const long top = width == 5 ? 99999 : width == 3 ? 999 : 99;
+  return tag + text::ZeroPad(std::min(value, top), width);
+}
+
+constexpr long kUnknown = -1;
+constexpr long kNoTemperature = -1000;
+
+// The weather fields from column 44 as they go on the air: wind direction
+// and speed, gust, temperature, rain last hour, last 24 hours and since
+// midnight (only where known), humidity and pressure.
+std::string WeatherFields(long dir, long speed, long gust, long temp, long rainHour, long rainDay,
+                          long rainMidnight, long humidity, long pressure) {
+  std::string f = "_" + text::ZeroPad(dir, 3) + "/" + text::ZeroPad(std::clamp(speed, 0L, 999L), 3);
+  f += Field('g', gust, 3);
+  f += temp == kNoTemperature ? std::string("t...") : "t" + TempText(std::clamp(temp, -99L, 999L), false);
+  f += Field('r', rainHour, 3) + Field('p', rainDay, 3);
+  if (rainMidnight >= 0) f += Field('P', rainMidnight, 3);
+  if (humidity >= 0) humidity = std::clamp(humidity, 1L, 100L) % 100;   // 100 % is "h00"
+  f += Field('h', humidity, 2) + Field('b', pressure, 5);
+  return f;
+}
+
+// Relative humidity in percent from temperature and dew point in F.
+long HumidityFromDewPoint(double tempF, double dewF) {
+  auto magnus = [](double f) {
+    const double c = (f - 32) / 1.8;
+    return 17.625 * c / (243.04 + c);
+  };
+  return std::lround(100 * std::exp(magnus(dewF) - magnus(tempF)));
 }
 
 }  // namespace
@@ -76,15 +118,16 @@ std::string DecodeUiiReading(Station& st, const std::string& line) {
     if (digit(col) < 0) return {};
   WxDfTlmState& w = st.wx;
   int dir = static_cast<int>(digit(3) * 22.5);
-  std::string dirText = dir == 0 ? "360" : text::ZeroPad(dir, 3);
+  if (dir == 0) dir = 360;
   long speed = digit(4) * 16 + digit(5);
   if (line[1] == '#') speed = static_cast<long>(speed / 1.6);
   long temp = digit(6) * 16 + digit(7) - 56;
-  std::string report = "_" + dirText + "/" + text::ZeroPad(speed, 3) + "/T" + TempText(temp, false);
   long counter = ((digit(12) * 16 + digit(13)) * 16 + digit(14)) * 16 + digit(15);
+  long rainHour = kUnknown, rainDay = kUnknown;
+  std::string raw;
   int gauge = st.config.rainGaugeUnit;
   if (gauge == 99) {
-    report += "/r" + text::ZeroPad(counter % 10000, 4);
+    raw = "#" + text::ZeroPad(counter % 1000, 3);   // the raw counter, for setting the gauge up
   } else if (gauge > 0) {
     counter = static_cast<long>(100.0 / gauge * counter);
     std::string clock = st.pf.clock.TimeText();
@@ -92,7 +135,8 @@ std::string DecodeUiiReading(Station& st, const std::string& line) {
     int hour = text::ValInt(text::Left(clock, 2));
     if (slot < 0 || slot > 5) slot = 0;
     if (hour < 0 || hour > 23) hour = 0;
-    if (w.rainSlot == 9) {
+    const bool starting = w.rainSlot == 9;
+    if (starting) {
       w.rainMinute.fill(counter);
       w.rainHour.fill(counter);
       w.rainSlot = slot;
@@ -103,8 +147,11 @@ std::string DecodeUiiReading(Station& st, const std::string& line) {
     if (lastHour < 0 || lastDay < 0) {
       w.rainSlot = 9;   // the counter fell: the instrument was reset
     } else {
-      if (lastHour > 0) report += "/R" + text::ZeroPad(std::min(lastHour, 999L), 3);
-      if (lastHour > 0 && lastDay > 0) report += "/P" + text::ZeroPad(std::min(lastDay, 999L), 3);
+      // The rings just started say nothing yet about the hour and day gone.
+      if (!starting) {
+        rainHour = lastHour;
+        rainDay = lastDay;
+      }
       if (slot != w.rainSlot) {
         w.rainMinute[static_cast<size_t>(w.rainSlot)] = counter;
         w.rainSlot = slot;
@@ -115,6 +162,8 @@ std::string DecodeUiiReading(Station& st, const std::string& line) {
       }
     }
   }
+  std::string report =
+      WeatherFields(dir, speed, kUnknown, temp, rainHour, rainDay, kUnknown, kUnknown, kUnknown) + raw;
   return report;
 }
 
@@ -154,7 +203,7 @@ void ReadWxStation(Station& st) {
   }
   auto& t = st.tables;
   std::string& own = t.PosList[0];
-  text::SetMid(own, kColSymbol, report + "/U-II(auto)", kRecordWidth - kColSymbol + 1);
+  text::SetMid(own, kColSymbol, report, kRecordWidth - kColSymbol + 1);
   if (!rxset::On(st.config.gridSquareFlag)) text::SetMid(own, 19, text::Mid(t.ReportStamp, 2, 7), 7);
   WeatherLine(st, 0);
   long speed = text::ValInt(text::Mid(report, 6, 3));
@@ -180,7 +229,8 @@ void RemoteWeather(Station& st, const std::string& line, int E, std::string& rep
   if (slot <= 0 || text::At(t.PosList[slot], kColSymbol) != '_') return;
   std::string rec = t.PosList[slot];
   text::SetMid(rec, 11, t.ReceiptStamp + t.ReportStamp, 15);
-  text::SetMid(rec, kColSymbol, report, 25);
+  // Up to the rain of the last 24 hours: the instrument's reading has no more.
+  text::SetMid(rec, kColSymbol, text::Left(report, 24), 25);
   text::SetMid(rec, 69, "remote) ", 12);
   reportRecord = text::Pad(rec, kRecordWidth);
   t.CurrentIndex = slot;
@@ -199,9 +249,13 @@ std::string WeatherText(Station& st, const std::string& r) {
   if (metric) out += text::Num(std::floor(text::Val(text::Cols(r, 49, 51)) * 1.61 + 0.5)) + " KPH ";
   else out += text::Cols(r, 50, 51) + " MPH ";
   const int tc = TemperatureColumn(r);
-  out += (tc ? temperature(tc) : std::string("---") + kDegree) + (metric ? "C " : "F ");
+  const bool known = tc && text::Cols(r, tc, tc + 2).find_first_of("0123456789") != std::string::npos;
+  out += (known ? temperature(tc) : std::string("---") + kDegree) + (metric ? "C " : "F ");
   char tag = text::At(r, 58);
-  if (tag == 'D') {
+  const int rc = FieldColumn(r, 'r');
+  if (rc && text::Cols(r, rc, rc + 2).find_first_not_of("0123456789") == std::string::npos) {
+    out += std::string(1, text::At(r, rc)) + "." + text::Cols(r, rc + 1, rc + 2) + " in";
+  } else if (tag == 'D') {
     out += "Dp " + temperature(59);
   } else if (tag == 'R') {
     out += std::string(1, text::At(r, 59)) + "." + text::At(r, 60);
@@ -242,6 +296,9 @@ int WeatherAlarmTest(Station& st, const std::string& r) {
   if (rain > 57 && rain < 64 && text::At(r, rain - 1) == '/' && FieldNumber(r, rain + 1, rain + 2, v) &&
       v >= 0 && v >= c.rainAlarm)
     return 12;
+  // Today's rain of the last hour is in hundredths, the limit in tenths.
+  const int rc = FieldColumn(r, 'r');
+  if (rc && FieldNumber(r, rc, rc + 2, v) && v >= 0 && v >= c.rainAlarm * 10) return 12;
   return 0;
 }
 
@@ -332,7 +389,6 @@ void EnterWx(Station& st) {
   std::string a = ask("Enter Wind direction");
   long dir = numeric(a) ? static_cast<long>(text::Val(a)) : 0;
   if (dir < 0 || dir > 360) dir = 0;
-  std::string fields = "_" + text::ZeroPad(dir, 3);
   // 2. Speed.
   a = ask("Enter Wind speed in MPH (end with K if KPH)");
   double speed = 0;
@@ -344,7 +400,6 @@ void EnterWx(Station& st) {
     speed = text::Val(a);
   }
   speed = std::clamp(std::floor(speed), 0.0, 999.0);
-  fields += "/" + text::ZeroPad(static_cast<long>(speed), 3);
   // 3. Temperature.
   auto degrees = [&](std::string s, bool& given) {
     given = false;
@@ -358,34 +413,39 @@ void EnterWx(Station& st) {
     if (w.metricDisplay) v = std::floor(v * 1.8 + 32.5);
     return std::clamp(std::floor(v), -99.0, 999.0);
   };
-  bool given = false;
-  double temp = degrees(ask("Enter Temperature in F (end with C if Celsius)"), given);
-  fields += "/T" + TempText(static_cast<long>(temp));
-  // 4.-6. Dew point, rain or snow, pressure.
-  std::string more;
-  double dew = degrees(ask("Enter DewPoint"), given);
-  if (given && dew < temp) more += "/D" + TempText(static_cast<long>(dew));
+  bool tempGiven = false, dewGiven = false;
+  double temp = degrees(ask("Enter Temperature in F (end with C if Celsius)"), tempGiven);
+  // 4. Dew point: goes out as the humidity it gives with the temperature.
+  double dew = degrees(ask("Enter DewPoint"), dewGiven);
+  long humidity = tempGiven && dewGiven && dew < temp ? HumidityFromDewPoint(temp, dew) : kUnknown;
+  // 5. Rain in tenths (hundredths on the air), or snow in inches.
   a = ask("Enter Rain (10ths) in the last hour (If SNOW then INCHES & end with S)");
-  std::string rain;
+  long rain = kUnknown;
+  std::string snow;
   if (!a.empty()) {
-    std::string tag = "/R";
-    if (a.back() == 'S' || a.back() == 's') {
-      tag = "/S";
-      a.pop_back();
-    }
+    const bool isSnow = a.back() == 'S' || a.back() == 's';
+    if (isSnow) a.pop_back();
     long v = numeric(a) ? std::clamp(static_cast<long>(text::Val(a)), 0L, 99L) : 0;
-    rain = tag + text::ZeroPad(v, 2);
+    if (isSnow) snow = "s" + text::ZeroPad(v, 3);
+    else rain = v * 10;
   }
+  // 6. Pressure: the last three digits of the tenths of millibars are taken
+  // within 950.0 to 1049.9 mbar; a whole value (800.0 to 1100.0 mbar) as it is.
   a = ask("Barometric Pressure in tenths of Millibars (last 3 digits)");
+  long pressure = kUnknown;
   if (!a.empty()) {
-    long v = numeric(a) ? std::max(0L, static_cast<long>(text::Val(a))) % 1000 : 0;   // the last 3 digits
-    more += "/B" + text::ZeroPad(v, 3);
+    long v = numeric(a) ? std::max(0L, static_cast<long>(text::Val(a))) : 0;
+    if (v >= 8000 && v <= 11000) pressure = v;
+    else pressure = v % 1000 < 500 ? 10000 + v % 1000 : 9000 + v % 1000;
   }
-  more += rain;
   // 7. The own record.
   std::string& own = t.PosList[0];
-  text::SetMid(own, kColSymbol, fields, 13);
-  text::SetMid(own, 57, more + "/WX rept", kRecordWidth - 56);
+  text::SetMid(own, kColSymbol,
+               WeatherFields(dir, static_cast<long>(speed), kUnknown,
+                             tempGiven ? static_cast<long>(temp) : kNoTemperature, rain, kUnknown, kUnknown,
+                             humidity, pressure) +
+                   snow,
+               kRecordWidth - kColSymbol + 1);
   st.config.ownWxEnteredFlag = -1;
   // 8. Free conditions into the beacon text.
   a = PromptInput(st, "Enter any other WX conditions");

@@ -23,16 +23,15 @@ TEST(Weather, UiiReadings) {
     int gauge;
     std::string report;
   } cases[] = {
-      {"!!40A7C00000012", 0, "_090/010/T068"},
-      {"!!00A7C00000012", 0, "_360/010/T000" + std::string("") },   // placeholder replaced below
-      {"!#F507C00000012", 0, "_337/050/T068"},      // "#": 0x50 = 80 kph -> 50 mph
-      {"!!4001E00000012", 0, "_090/000/T-26"},
-      {"!!40033000000FF", 99, "_090/000/T-05/r0255"},
+      {"!!40A7C00000012", 0, "_090/010g...t068r...p...h..b....."},
+      {"!!00A7C00000012", 0, "_360/010g...t068r...p...h..b....."},  // north is 360
+      {"!#F507C00000012", 0, "_337/050g...t068r...p...h..b....."},      // "#": 0x50 = 80 kph -> 50 mph
+      {"!!4001E00000012", 0, "_090/000g...t-26r...p...h..b....."},
+      {"!!40033000000FF", 99, "_090/000g...t-05r...p...h..b.....#255"},  // raw counter
       {"!!40A7C000", 0, ""},                        // not 15 characters
       {"!!4GA7C00000012", 0, ""},                   // not a hexadecimal digit
       {"!!40a7c00000012", 0, ""},
   };
-  cases[1].report = "_360/010/T068";
   for (const Case& c : cases) {
     RxStation rx;
     rx.st.config.rainGaugeUnit = c.gauge;
@@ -44,18 +43,21 @@ TEST(Weather, RainRingsReportTheLastHourAndDay) {
   RxStation rx;   // 12:00:00
   rx.st.config.rainGaugeUnit = 10;
   // Gauge 10: counter 0x12 = 18 tips is 180 hundredths; the first reading starts the rings.
-  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000012"), "_090/010/T068");
+  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000012"), "_090/010g...t068r...p...h..b.....");
   rx.tp.clock.Advance(300);
-  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000014"), "_090/010/T068/R020/P020");
+  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000014"), "_090/010g...t068r020p020h..b.....");
   rx.tp.clock.Advance(600);   // the next ten minutes: the reading before is remembered
-  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000015"), "_090/010/T068/R030/P030");
-  // No rain for a while: no field, but the day's rain is kept for when it starts again.
+  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000015"), "_090/010g...t068r030p030h..b.....");
+  // No rain for a while: the same rain, and the day's rain is kept for when it starts again.
   rx.tp.clock.Advance(600);
-  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000015"), "_090/010/T068/R030/P030");
+  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000015"), "_090/010g...t068r030p030h..b.....");
   // A falling counter (the instrument was reset) restarts the rings.
-  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000001"), "_090/010/T068");
+  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000001"), "_090/010g...t068r...p...h..b.....");
   EXPECT_EQ(rx.st.wx.rainSlot, 9);
-  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000001"), "_090/010/T068");
+  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000001"), "_090/010g...t068r...p...h..b.....");
+  // Dry from then on: a known nothing.
+  rx.tp.clock.Advance(300);
+  EXPECT_EQ(DecodeUiiReading(rx.st, "!!40A7C00000001"), "_090/010g...t068r000p000h..b.....");
 }
 
 TEST(Weather, ManualEntry) {
@@ -64,19 +66,20 @@ TEST(Weather, ManualEntry) {
     std::string fields;   // columns 44 on
     bool metric;
   } cases[] = {
-      {"270{Enter}15{Enter}72{Enter}55{Enter}2{Enter}123{Enter}Fog{Enter}", "_270/015/T072/D055/B123/R02/WX rept", false},
-      {"400{Enter}20K{Enter}-5{Enter}-5{Enter}{Enter}{Enter}{Enter}", "_000/012/T023/WX rept", true},
-      {"{Enter}{Enter}-15{Enter}-20{Enter}4S{Enter}{Enter}{Enter}", "_000/000/T-15/D-20/S04/WX rept", false},
-      {"90{Enter}abc{Enter}-5{Enter}72{Enter}x{Enter}99999{Enter}{Enter}", "_090/000/T -5/B999/R00/WX rept", false},
-      {"90{Enter}10{Enter}20C{Enter}{Enter}{Enter}{Enter}{Enter}", "_090/010/T068/WX rept", true},
+      // Dew point 55 at 72 F is 55 % humidity; rain in tenths goes out in hundredths.
+      {"270{Enter}15{Enter}72{Enter}55{Enter}2{Enter}123{Enter}Fog{Enter}", "_270/015g...t072r020p...h55b10123", false},
+      {"400{Enter}20K{Enter}-5{Enter}-5{Enter}{Enter}{Enter}{Enter}", "_000/012g...t023r...p...h..b.....", true},
+      {"{Enter}{Enter}-15{Enter}-20{Enter}4S{Enter}{Enter}{Enter}", "_000/000g...t-15r...p...h77b.....s004", false},
+      {"90{Enter}abc{Enter}-5{Enter}72{Enter}x{Enter}99999{Enter}{Enter}", "_090/000g...t-05r000p...h..b09999", false},
+      {"90{Enter}10{Enter}20C{Enter}{Enter}{Enter}{Enter}{Enter}", "_090/010g...t068r...p...h..b.....", true},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}600{Enter}{Enter}", "_000/000g...t...r...p...h..b09600", false},
+      {"{Enter}{Enter}{Enter}{Enter}{Enter}10132{Enter}{Enter}", "_000/000g...t...r...p...h..b10132", false},
   };
   for (const Case& c : cases) {
     RxStation rx;
     rx.tp.Keys(c.keys);
     EnterWx(rx.st);
-    EXPECT_EQ(text::RTrim(text::Mid(rx.st.tables.PosList[0], 44)), c.fields.substr(0, 13) +
-              (c.fields.size() > 13 ? text::Spaces(0) : "") + text::RTrim(text::Mid(c.fields, 14)))
-        << c.keys;
+    EXPECT_EQ(text::RTrim(text::Mid(rx.st.tables.PosList[0], 44)), c.fields) << c.keys;
     EXPECT_EQ(rx.st.wx.metricDisplay, c.metric) << c.keys;
     EXPECT_EQ(text::Mid(rx.st.tables.PosList[0], 1, 43), text::Mid(RxStation().st.tables.PosList[0], 1, 43));
   }
@@ -100,8 +103,9 @@ TEST(Weather, WeatherLine) {
       {"_270/012/T032/WX rept", true, "270:19 KPH 0\xF8" "C        "},
       {"_NWS Wx garbled text here and more", false, "garbled text here and more"},
       // Today's weather fields: the temperature follows its "t".
-      {"_246/005g021t042r000p000P000h89b10134", false, "246:05 MPH 042\xF8" "F        "},
-      {"_246/005t-05r000", false, "246:05 MPH -05\xF8" "F        "},
+      {"_246/005g021t042r000p000P000h89b10134", false, "246:05 MPH 042\xF8" "F 0.00 in"},
+      {"_246/005t-05r012", false, "246:05 MPH -05\xF8" "F 0.12 in"},
+      {"_246/005g...t...r...p...h..b.....", true, "246:8 KPH ---\xF8" "C        "},   // nothing known
       {"_246/005/U-II(auto)", false, "246:05 MPH ---\xF8" "F        "},
   };
   for (const Case& c : cases) {
@@ -237,7 +241,7 @@ TEST(Weather, RemoteInstrumentReadings) {
   rx.Feed("WX8OH>APRS:@201200z4000.00N/08300.00W_090/010/T068/WX rept");
   rx.Feed("WX8OH>APRS:*50E7D00000014");
   EXPECT_EQ(rx.Label(), "WX:");
-  EXPECT_EQ(text::Mid(rx.Record("WX8OH"), 44, 13), "_112/014/T069");
+  EXPECT_EQ(text::RTrim(text::Mid(rx.Record("WX8OH"), 44)), "_112/014g...t069r...p... remote)");
   // Garbage from the air leaves the record as it was.
   std::string before = rx.Record("WX8OH");
   rx.Feed("WX8OH>APRS:*5ZZ7D00000014");
@@ -262,9 +266,9 @@ TEST(Weather, InstrumentStandInFeedsTheOwnRecord) {
   // Readings every 5 s; the station takes the newest one each read period.
   rig.RunFor(40);
   const std::string& own = rig.st.tables.PosList[0];
-  EXPECT_EQ(text::Mid(own, 44, 13), "_135/018/T071") << own;
-  EXPECT_EQ(text::Mid(own, 57, 2), "/R") << own;
-  EXPECT_EQ(text::RTrim(text::Mid(own, 67)), "/U-II(auto)") << own;
+  EXPECT_EQ(text::Mid(own, 44, 17), "_135/018g...t071r") << own;
+  EXPECT_NE(text::Mid(own, 61, 3), "...") << own;   // the rain of the last hour is known
+  EXPECT_EQ(text::RTrim(text::Mid(own, 68)), "h..b.....") << own;
   EXPECT_TRUE(rig.ScreenHas(" N0VEM    135:18 MPH 071\xF8" "F")) << rig.tp.ScreenText();
 }
 
@@ -289,7 +293,7 @@ TEST(Weather, InstrumentReadingRestampsAGpsRecordInTheStationsTime) {
   text::SetMid(rig.st.tables.PosList[0], 18, "@201700z", 8);  // as the GPS writes it
   rig.RunFor(12);
   const std::string& own = rig.st.tables.PosList[0];
-  ASSERT_NE(own.find("/U-II(auto)"), std::string::npos) << own;
+  ASSERT_EQ(text::Mid(own, 52, 4), "g...") << own;
   EXPECT_EQ(text::Mid(own, 18, 8), rig.st.tables.ReportStamp) << own;
 }
 
