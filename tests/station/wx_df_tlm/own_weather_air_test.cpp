@@ -9,6 +9,7 @@
 #include "platform/device_sim.h"
 #include "platform/text.h"
 #include "station/station.h"
+#include "tests/station/gps/gps_helpers.h"
 #include "tests/station/reception/rx_helpers.h"
 #include "tests/station/transmit/direwolf_fixture.h"
 #include "tests/support/station_rig.h"
@@ -111,6 +112,29 @@ TEST(OwnWeather, DecodedByTheStationAndByDirewolf) {
   EXPECT_TRUE(Has(out, "rain 0.20 in last hour")) << out;
   EXPECT_TRUE(Has(out, "humidity 71")) << out;
   EXPECT_TRUE(Has(out, "barometer 29.9")) << out;
+}
+
+// A GPS on a weather station moves the position only: course, speed, notes
+// and altitude would land on the wind, temperature and rain.
+TEST(OwnWeather, TheGpsMovesOnlyThePosition) {
+  const std::string fields = "_270/015g...t072r020p...h55b10123";
+  const std::vector<std::string> fixes[] = {
+      {Nmea("GPRMC,170512,A,4003.00,N,08254.00,W,023.5,045.0,201226,,")},
+      {Nmea("GPGGA,170512,4003.00,N,08254.00,W,1,08,0.9,100.0,M,,,,"), Nmea("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K")},
+      {Nmea("PGRMZ,1234,f,3"), Nmea("GPRMC,170512,A,4003.00,N,08254.00,W,023.5,045.0,201226,,")},
+  };
+  for (bool instrument : {false, true}) {
+    for (const auto& fix : fixes) {
+      RxStation rx;
+      std::string& own = rx.st.tables.PosList[0];
+      text::SetMid(own, 18, "@201200/" + kOwnPosition + fields, kRecordWidth - 17);
+      rx.st.config.wxFlag = instrument ? -1 : 0;
+      if (instrument) text::SetAt(own, kColSymbol, 'W');   // the instrument alone says so
+      for (const std::string& s : fix) DecodeNmea(rx.st, s);
+      EXPECT_EQ(text::Mid(own, 26, 18), "4003.00N/08254.00W") << fix[0];
+      EXPECT_EQ(text::RTrim(text::Mid(own, 45)), fields.substr(1)) << fix[0] << own;
+    }
+  }
 }
 
 }  // namespace
