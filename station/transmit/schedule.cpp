@@ -130,9 +130,11 @@ void SendPosit(Station& st) {
   const std::string posit = BuildPosit(st);
   PathCheck(st);
   SendPositText(st, posit);
-  // Record columns 25-58 and 70 on; the posit text starts at column 18.
+  // Record columns 25-58 and 70 on; the posit text starts at column 18. A
+  // weather report has temperature, rain and humidity in columns 59-69 too.
+  const bool weather = text::At(st.tables.PosList[0], kColSymbol) == '_';
   const bool changed = text::Mid(posit, 8, 34) != text::Mid(tx.lastPosit, 8, 34) ||
-                       text::Mid(posit, 53) != text::Mid(tx.lastPosit, 53);
+                       text::Mid(posit, weather ? 42 : 53) != text::Mid(tx.lastPosit, weather ? 42 : 53);
   if (changed) {
     tx.posInterval = DeviceFed(st) ? st.config.deviceTxPeriod : 8;
     st.core.pendingBeaconCommand = BeaconCommandText(posit);

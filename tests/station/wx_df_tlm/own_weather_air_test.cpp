@@ -114,6 +114,24 @@ TEST(OwnWeather, DecodedByTheStationAndByDirewolf) {
   EXPECT_TRUE(Has(out, "barometer 29.9")) << out;
 }
 
+// A new temperature or rain is a changed report: the next one follows soon.
+TEST(OwnWeather, ANewTemperatureIsAChangedReport) {
+  Rig rig(TemplateDir());
+  rig.Sim(1);
+  rig.StartUp();
+  Station& st = rig.st;
+  st.tables.PosList[0] = text::Pad("N0VEM-9   201200 @201200/" + kOwnPosition + "_090/010g...t068r...", kRecordWidth);
+  st.tx.NextPositionTime = Now(st);
+  rig.RunFor(2);
+  st.tx.NextPositionTime = Now(st);
+  rig.RunFor(2);   // the same again: the period grows
+  ASSERT_GT(st.tx.posInterval, 8);
+  text::SetMid(st.tables.PosList[0], 59, "9", 1);   // 068 -> 069
+  st.tx.NextPositionTime = Now(st);
+  rig.RunFor(2);
+  EXPECT_FLOAT_EQ(st.tx.posInterval, 8);
+}
+
 // A GPS on a weather station moves the position only: course, speed, notes
 // and altitude would land on the wind, temperature and rain.
 TEST(OwnWeather, TheGpsMovesOnlyThePosition) {
