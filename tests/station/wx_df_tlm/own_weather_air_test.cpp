@@ -119,16 +119,18 @@ TEST(OwnWeather, ANewTemperatureIsAChangedReport) {
   Rig rig(TemplateDir());
   rig.Sim(1);
   rig.StartUp();
+  rig.RunFor(30);
   Station& st = rig.st;
   st.tables.PosList[0] = text::Pad("N0VEM-9   201200 @201200/" + kOwnPosition + "_090/010g...t068r...", kRecordWidth);
   st.tx.NextPositionTime = Now(st);
-  rig.RunFor(2);
+  rig.RunFor(6);
   st.tx.NextPositionTime = Now(st);
-  rig.RunFor(2);   // the same again: the period grows
+  rig.RunFor(6);   // the same again: the period grows
+  ASSERT_EQ(text::Mid(st.tx.lastPosit, 27), "_090/010g...t068r...");
   ASSERT_GT(st.tx.posInterval, 8);
   text::SetMid(st.tables.PosList[0], 59, "9", 1);   // 068 -> 069
   st.tx.NextPositionTime = Now(st);
-  rig.RunFor(2);
+  rig.RunFor(6);
   EXPECT_FLOAT_EQ(st.tx.posInterval, 8);
 }
 
