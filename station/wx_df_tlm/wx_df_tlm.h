@@ -34,7 +34,8 @@ struct WxDfTlmState {
 
 // Weather fields
 // One U-II reading (15 characters) as the report text from column 44
-// ("_ddd/sss/Tttt" and the rain fields, no label); empty when not a reading.
+// in the positional weather form ("_ddd/sssg...tTTTrRRRpPPPh..b....." with
+// dots for what the instrument does not know); empty when not a reading.
 std::string DecodeUiiReading(Station& st, const std::string& line);
 // The weather display text of a record (without the callsign).
 std::string WeatherText(Station& st, const std::string& record);
