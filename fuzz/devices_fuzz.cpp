@@ -13,34 +13,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_platform.h"
 #include "fuzz/reception_invariants.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "station/station.h"
 
 namespace {
-
-struct FuzzPlatform {
-  explicit FuzzPlatform(const std::string& dir)
-      : clock(12 * 3600.0), keys(clock, {}), files(dir),
-        view{clock, screen, keys, speaker, ports, files} {}
-  pf::VirtualClock clock;
-  pf::Screen screen;
-  pf::ScriptKeyboard keys;
-  pf::RecordingSpeaker speaker;
-  pf::PortBank ports;
-  pf::Files files;
-  pf::Platform view;
-};
-
-const std::string& HostDir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vemo-devfuzz-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  return dir;
-}
 
 // A position text the station could have written: digits, a point, a hemisphere.
 bool ValidPosition(const std::string& r) {
@@ -118,11 +97,9 @@ void DfLineIn(Station& st, const std::string& line, uint8_t modes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A fresh platform each time (its clock moves on with the lines), so an
   // input found failing fails again on its own.
-  FuzzPlatform host(HostDir());
+  FuzzPlatform host(FuzzDirectory("vemo-devfuzz"));
   Station st(host.view);
-  st.tables.PosList[0] = text::Pad("N0VEM     201200 @201200/3957.00N/08300.00W-Own station", kRecordWidth);
-  st.tables.LatestList[0] = text::Pad("N0VEM     201200 NEW", kLatestWidth);
-  RefreshStamps(st);
+  SetOwnStation(st);
   uint8_t modes = size > 0 ? data[0] : 0;
   st.gps.ggaFlag = (modes & 1) ? -1 : 0;
   st.gps.timeSyncFlag = (modes & 2) ? -1 : 0;

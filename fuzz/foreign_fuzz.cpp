@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_platform.h"
 #include "fuzz/reception_invariants.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -17,25 +18,8 @@
 
 namespace {
 
-struct FuzzPlatform {
-  explicit FuzzPlatform(const std::string& dir)
-      : clock(12 * 3600.0), keys(clock, {}), files(dir), view{clock, screen, keys, speaker, ports, files} {}
-  pf::VirtualClock clock;
-  pf::Screen screen;
-  pf::ScriptKeyboard keys;
-  pf::RecordingSpeaker speaker;
-  pf::PortBank ports;
-  pf::Files files;
-  pf::Platform view;
-};
-
 FuzzPlatform& Host() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vemo-fuzz-foreign-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  static FuzzPlatform host(dir);
+  static FuzzPlatform host(FuzzDirectory("vemo-fuzz-foreign"));
   static bool made = [] {
     host.files.MakeDir("SYSTEM");
     return host.files.WriteLines("SYSTEM\\dxcalls.dat",
@@ -59,10 +43,8 @@ void Check(Station& st, const char* where) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzPlatform& host = Host();
   Station st(host.view);
-  st.tables.PosList[0] = text::Pad("N0VEM     201200 @201200/3957.00N/08300.00W-Own station", kRecordWidth);
-  st.tables.LatestList[0] = text::Pad("N0VEM     201200 NEW", kLatestWidth);
   st.maps.centre = st.maps.cursor = {40.0, 83.0};
-  RefreshStamps(st);
+  SetOwnStation(st);
   st.config.dxClusterFlag = -1;
   size_t pos = 0;
   if (size >= 1) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/message_invariants.h"
+#include "fuzz/fuzz_platform.h"
 #include "fuzz/reception_invariants.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -18,26 +19,8 @@
 
 namespace {
 
-struct FuzzPlatform {
-  explicit FuzzPlatform(const std::string& dir)
-      : clock(12 * 3600.0), keys(clock, {}), files(dir),
-        view{clock, screen, keys, speaker, ports, files} {}
-  pf::VirtualClock clock;
-  pf::Screen screen;
-  pf::ScriptKeyboard keys;
-  pf::RecordingSpeaker speaker;
-  pf::PortBank ports;
-  pf::Files files;
-  pf::Platform view;
-};
-
 FuzzPlatform& Host() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/vemo-fuzz-XXXXXX";
-    const char* d = ::mkdtemp(tmpl);
-    return std::string(d ? d : "/tmp");
-  }();
-  static FuzzPlatform host(dir);
+  static FuzzPlatform host(FuzzDirectory("vemo-fuzz"));
   return host;
 }
 
@@ -70,9 +53,7 @@ void ApplyModes(Station& st, uint8_t a, uint8_t b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzPlatform& host = Host();
   Station st(host.view);
-  st.tables.PosList[0] = text::Pad("N0VEM     201200 @201200/3957.00N/08300.00W-Own station", kRecordWidth);
-  st.tables.LatestList[0] = text::Pad("N0VEM     201200 NEW", kLatestWidth);
-  RefreshStamps(st);
+  SetOwnStation(st);
   size_t pos = 0;
   if (size >= 2) {
     ApplyModes(st, data[0], data[1]);
