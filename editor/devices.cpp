@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kDegToRad = 3.14159265358979323846 / 180;
 const std::string kAltA = std::string("\0\x1e", 2);
 
 // A device stand-in: plays the chunks of a file one after another, each
@@ -164,15 +163,15 @@ pf::SerialPort* DevicePort(Editor& ed, int n) {
   auto it = ed.dev.playFiles.find(n);
   if (it != ed.dev.playFiles.end()) {
     // "play:FILE" or "play:FILE@SECONDS" (seconds between reports, 0.2 by default).
-    std::string spec = it->second.substr(5);
+    std::string file = text::Mid(it->second, 6);
     double gap = 0.2;
-    size_t at = spec.find_last_of('@');
+    size_t at = file.find_last_of('@');
     if (at != std::string::npos) {
-      gap = std::max(0.0, text::Val(spec.substr(at + 1)));
-      spec.erase(at);
+      gap = std::max(0.0, text::Val(text::Mid(file, static_cast<int>(at) + 2)));
+      file.erase(at);
     }
     std::string data;
-    if (!ed.pf.files.ReadAll(spec, data)) data.clear();
+    if (!ed.pf.files.ReadAll(file, data)) data.clear();
     if (data.size() > kMaxBulkFileBytes) data.clear();
     ed.pf.ports.Set(n, MakePlayPort(data, ed.pf.clock, gap));
     ed.dev.playFiles.erase(it);

@@ -40,6 +40,8 @@ std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
 std::string Spaces(int n);
 bool StartsWith(std::string_view s, std::string_view prefix);
+// True for a non-empty text of the digits 0-9 only.
+bool AllDigits(std::string_view s);
 
 // Reads a number the way the records expect: leading blanks skipped, an
 // optional sign, digits with at most one decimal point and an optional

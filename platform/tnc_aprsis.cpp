@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/serial_host.h"
+#include "platform/text.h"
 
 namespace pf {
 
@@ -16,10 +17,6 @@ std::string Trim(const std::string& s) {
   if (a == std::string::npos) return {};
   std::size_t b = s.find_last_not_of(" \t");
   return s.substr(a, b - a + 1);
-}
-
-bool AllDigits(const std::string& s) {
-  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // A filter goes into the login line: no line ends, no control characters.
@@ -75,7 +72,7 @@ bool ParseAprsIsSpec(const std::string& text, AprsIsOptions& o, std::string& err
     o.port = Trim(address.substr(colon + 1));
   }
   if (o.host.size() >= 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
-  if (o.host.empty() || !AllDigits(o.port) || o.port.size() > 5 || std::stoi(o.port) < 1 ||
+  if (o.host.empty() || !text::AllDigits(o.port) || o.port.size() > 5 || std::stoi(o.port) < 1 ||
       std::stoi(o.port) > 65535) {
     error = "expected aprsis:HOST:PORT, got \"aprsis:" + address + "\"";
     return false;
@@ -96,7 +93,7 @@ bool ParseAprsIsSpec(const std::string& text, AprsIsOptions& o, std::string& err
     if (key == "pass" && eq != std::string::npos) {
       // -1 is the receive-only code itself.
       if (value == "-1") continue;
-      if (!AllDigits(value) || value.size() > 5 || std::stoi(value) > 32767) {
+      if (!text::AllDigits(value) || value.size() > 5 || std::stoi(value) > 32767) {
         error = "aprsis: the passcode must be a number from 0 to 32767";
         return false;
       }

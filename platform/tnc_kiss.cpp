@@ -17,8 +17,7 @@ constexpr unsigned char kUiControl = 0x03;  // unnumbered information, poll/fina
 constexpr unsigned char kNoLayer3 = 0xF0;   // PID: no layer-3 protocol
 constexpr int kAddressBytes = 7;            // six callsign characters and the SSID byte
 constexpr int kMaxDigis = 8;
-constexpr unsigned char kRepeated = 0x80;   // H bit of a digipeater address
-constexpr unsigned char kCommand = 0x80;    // C bit: set in the destination of a command frame
+constexpr unsigned char kHighBit = 0x80;    // H bit of a digipeater, C bit of destination and source
 constexpr unsigned char kLast = 0x01;       // address-extension bit: last address
 
 // "W1AW-9" into its seven address bytes; false when AX.25 cannot carry it.
@@ -42,7 +41,7 @@ bool EncodeAddress(const std::string& text, bool high, bool last, std::string& o
     out += static_cast<char>(static_cast<unsigned char>(c) << 1);
   }
   unsigned char s = static_cast<unsigned char>(0x60 | (ssid << 1));
-  if (high) s |= kRepeated;
+  if (high) s |= kHighBit;
   if (last) s |= kLast;
   out += static_cast<char>(s);
   return true;
@@ -114,7 +113,7 @@ bool DecodeUiFrame(const std::string& frame, std::string& line) {
   line = DecodeAddress(b + kAddressBytes) + ">" + DecodeAddress(b);
   int lastRepeated = -1;
   for (int d = 2; d < count; ++d)
-    if (b[d * kAddressBytes + 6] & kRepeated) lastRepeated = d;
+    if (b[d * kAddressBytes + 6] & kHighBit) lastRepeated = d;
   for (int d = 2; d < count; ++d) {
     line += "," + DecodeAddress(b + d * kAddressBytes);
     if (d == lastRepeated) line += "*";

@@ -9,13 +9,6 @@
 
 namespace {
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
-
 }  // namespace
 
 bool NamesOwnPlace(const std::string& name) {
@@ -46,7 +39,7 @@ std::string ReloadAnswerName(const std::string& answer, bool onHf) {
   std::string name = text::Upper(answer);
   if (name == "B") return "BACKUP.BK";
   int len = static_cast<int>(name.size());
-  if (AllDigits(name) && !onHf && len < 5) name = "FREQ" + name;
-  else if (AllDigits(name) && onHf && len < 7) name = "HF" + name;
+  if (text::AllDigits(name) && !onHf && len < 5) name = "FREQ" + name;
+  else if (text::AllDigits(name) && onHf && len < 7) name = "HF" + name;
   return BackupReloadName(name);
 }

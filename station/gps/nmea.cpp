@@ -36,21 +36,14 @@ const std::string& FieldAt(const std::vector<std::string>& f, size_t i) {
   return i < f.size() ? f[i] : empty;
 }
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // "ddmm.mm..." (degDigits degree digits): the record text of `width`
 // characters (first characters, zeros added), false when malformed or out of range.
 bool PositionText(const std::string& f, int degDigits, int maxDeg, std::string& out) {
   size_t dot = f.find('.');
   std::string whole = f.substr(0, dot);
   std::string frac = dot == std::string::npos ? "" : f.substr(dot + 1);
-  if (static_cast<int>(whole.size()) != degDigits + 2 || !AllDigits(whole)) return false;
-  if (!frac.empty() && !AllDigits(frac)) return false;
+  if (static_cast<int>(whole.size()) != degDigits + 2 || !text::AllDigits(whole)) return false;
+  if (!frac.empty() && !text::AllDigits(frac)) return false;
   int deg = std::atoi(whole.substr(0, static_cast<size_t>(degDigits)).c_str());
   double minutes = text::Val(f.substr(static_cast<size_t>(degDigits)));
   if (minutes >= 60 || deg > maxDeg || (deg == maxDeg && minutes > 0)) return false;
@@ -65,7 +58,7 @@ std::string ThreeDigits(const std::string& f, double max) {
   size_t dot = f.find('.');
   std::string whole = f.substr(0, dot);
   std::string frac = dot == std::string::npos ? "" : f.substr(dot + 1);
-  if (!AllDigits(whole) || (!frac.empty() && !AllDigits(frac))) return {};
+  if (!text::AllDigits(whole) || (!frac.empty() && !text::AllDigits(frac))) return {};
   double v = text::Val(f);
   if (!(v >= 0) || v > max) return {};
   return text::ZeroPad(static_cast<long>(v), 3);   // the whole units, as the first 3 characters give them
@@ -91,7 +84,7 @@ void ViewMarker(Station& st) {
 // The time field: "@" + day + hhmm + "z", or "*******/" when missing. Arms
 // and runs the time lock for the own GPS.
 std::string TimeField(Station& st, const std::string& f, bool own) {
-  if (f.size() < 4 || !AllDigits(f.substr(0, 4))) return "*******/";
+  if (f.size() < 4 || !text::AllDigits(f.substr(0, 4))) return "*******/";
   int hour = std::atoi(f.substr(0, 2).c_str());
   int minute = std::atoi(f.substr(2, 2).c_str());
   if (hour > 23 || minute > 59) return "*******/";
@@ -111,7 +104,7 @@ std::string TimeField(Station& st, const std::string& f, bool own) {
     }
   }
   GpsState& g = st.gps;
-  if (own && (g.timeSyncFlag != 0 || g.timeSyncWaiting) && f.size() >= 6 && AllDigits(f.substr(0, 6))) {
+  if (own && (g.timeSyncFlag != 0 || g.timeSyncWaiting) && f.size() >= 6 && text::AllDigits(f.substr(0, 6))) {
     int second = std::atoi(f.substr(4, 2).c_str());
     if (second < 60) {
       g.timeSyncFlag = 0;

@@ -40,17 +40,13 @@ bool RecordLatLon(const std::string& r, double& lat, double& lon) {
   return !(lat == 0 && lon == 0);
 }
 
-bool AllDigits(const std::string& t) {
-  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Course and speed from columns 45-51 "CCC/SSS" (zero when the field holds
 // something else).
 void CourseSpeed(const std::string& r, double& course, double& speed) {
   course = speed = 0;
   if (text::At(r, 48) != '/') return;
   const std::string c = text::Cols(r, 45, 47), sp = text::Cols(r, 49, 51);
-  if (!AllDigits(c) || !AllDigits(sp)) return;
+  if (!text::AllDigits(c) || !text::AllDigits(sp)) return;
   course = text::Val(c);
   speed = text::Val(sp);
 }
@@ -59,7 +55,7 @@ void CourseSpeed(const std::string& r, double& course, double& speed) {
 int FindPhg(const std::string& r, bool& dfs) {
   for (int col = 45; col + 6 <= static_cast<int>(r.size()); ++col) {
     const std::string tag = text::Mid(r, col, 3);
-    if ((tag == "PHG" || tag == "DFS") && AllDigits(text::Mid(r, col + 3, 4))) {
+    if ((tag == "PHG" || tag == "DFS") && text::AllDigits(text::Mid(r, col + 3, 4))) {
       dfs = tag == "DFS";
       return col;
     }
@@ -196,7 +192,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     symSpeed = x2;
     colourParam = T + 10 * C;
     const int brace = text::Find(r, "{", 53);
-    if (brace > 0 && AllDigits(text::Mid(r, brace + 1, 3)))
+    if (brace > 0 && text::AllDigits(text::Mid(r, brace + 1, 3)))
       width = static_cast<int>(text::Val(text::Mid(r, brace + 1, 3)) / m.range * 182);
   } else if (sym != '_' && sym != 'W' && sym != '?' && m.deadReckoning != 0 && course != 0 &&
              speed != 0) {

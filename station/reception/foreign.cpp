@@ -30,15 +30,11 @@ double Random(Station& st) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool AllDigits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
-}
-
 // A whole number text (optional sign, blanks around); false for anything else.
 bool WholeNumber(const std::string& s, int& value) {
   std::string t = text::Trim(s);
   std::size_t i = t.empty() || (t[0] != '-' && t[0] != '+') ? 0 : 1;
-  if (i >= t.size() || t.size() > 6 || !AllDigits(t.substr(i))) return false;
+  if (i >= t.size() || t.size() > 6 || !text::AllDigits(t.substr(i))) return false;
   value = std::stoi(t);
   return true;
 }
@@ -121,7 +117,7 @@ void UserLocation(Station& st, const std::string& kind, const std::string& text,
   std::string latDeg = text::Mid(text, 16, 2), latMin = text::Mid(text, 19, 2);
   std::string lonDeg = text::Mid(text, b1 + 3, 3), lonMin = text::Mid(text, b1 + 7, 2);
   char ns = text::At(text, b1 + 1), ew = text::At(text, b2 + 1);
-  if (!AllDigits(latDeg + latMin + lonDeg + lonMin) || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return;
+  if (!text::AllDigits(latDeg + latMin + lonDeg + lonMin) || (ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W')) return;
   if (std::stoi(latDeg) > 90 || std::stoi(lonDeg) > 180 || std::stoi(latMin) > 59 || std::stoi(lonMin) > 59) return;
   std::string position = "/" + latDeg + latMin + ".  " + ns + "/" + lonDeg + lonMin + ".  " + ew;
   std::string key = text::Pad(call, 10);
@@ -382,7 +378,7 @@ void LoadNwsPositions(Station& st) {
   for (const std::string& line : lines) {
     std::string latText = text::Mid(line, 8, 4), lonText = text::Mid(line, 13, 5);
     std::string ident = text::RTrim(text::Left(line, 5));
-    if (!AllDigits(latText) || !AllDigits(lonText) || text::Trim(ident).empty() || ident[0] == ' ') continue;
+    if (!text::AllDigits(latText) || !text::AllDigits(lonText) || text::Trim(ident).empty() || ident[0] == ' ') continue;
     int la = std::stoi(latText), lo = std::stoi(lonText);
     if (!(la > latLo && la < latHi && lo > lonLo && lo < lonHi)) continue;
     std::string name = text::Trim(text::Mid(line, 20));
@@ -438,8 +434,8 @@ void ReadNwsData(Station& st) {
     int temp = 0, dew = 0, dir = 0, speed = 0;
     // Numbers compared as numbers: as text " 62" would sort above "130".
     bool good = WholeNumber(text::Mid(obs, s1 + 1, s2 - s1 - 1), temp) &&
-                WholeNumber(text::Mid(obs, s2 + 1, s3 - s2 - 1), dew) && AllDigits(text::Left(after, 2)) &&
-                AllDigits(text::Mid(after, 4, 2)) && temp <= 130 && dew <= 130 && temp >= -99 && dew >= -99;
+                WholeNumber(text::Mid(obs, s2 + 1, s3 - s2 - 1), dew) && text::AllDigits(text::Left(after, 2)) &&
+                text::AllDigits(text::Mid(after, 4, 2)) && temp <= 130 && dew <= 130 && temp >= -99 && dew >= -99;
     if (good) {
       dir = std::stoi(text::Left(after, 2)) * 10;
       speed = std::stoi(text::Mid(after, 4, 2));
@@ -478,7 +474,7 @@ std::string ParseArnav(Station& st, std::string& line, int E) {
   std::string lat, lon, course = "000", speed = "000", altitude, derived;
   if (text::At(line, E + 2) == 'A') {
     std::string v = text::Mid(line, E + 5, 2) + text::Mid(line, E + 8, 2) + "." + text::Mid(line, E + 10, 2);
-    if (AllDigits(text::Left(v, 4)) && AllDigits(text::Mid(v, 6, 2)) && hemi(text::At(line, E + 3), "NS"))
+    if (text::AllDigits(text::Left(v, 4)) && text::AllDigits(text::Mid(v, 6, 2)) && hemi(text::At(line, E + 3), "NS"))
       lat = v + text::At(line, E + 3);
   }
   pf::SerialPort* port = TncPort(st);
@@ -491,15 +487,15 @@ std::string ParseArnav(Station& st, std::string& line, int E) {
     char kind = text::At(l, 1);
     if (kind == 'A') {
       std::string v = text::Mid(l, 4, 2) + text::Mid(l, 7, 2) + "." + text::Mid(l, 9, 2);
-      if (AllDigits(text::Left(v, 4)) && AllDigits(text::Mid(v, 6, 2)) && hemi(text::At(l, 2), "NS"))
+      if (text::AllDigits(text::Left(v, 4)) && text::AllDigits(text::Mid(v, 6, 2)) && hemi(text::At(l, 2), "NS"))
         lat = v + text::At(l, 2);
     } else if (kind == 'B') {
       std::string v = text::Mid(l, 4, 3) + text::Mid(l, 8, 2) + "." + text::Mid(l, 10, 2);
-      if (AllDigits(text::Left(v, 5)) && AllDigits(text::Mid(v, 7, 2)) && hemi(text::At(l, 2), "EW"))
+      if (text::AllDigits(text::Left(v, 5)) && text::AllDigits(text::Mid(v, 7, 2)) && hemi(text::At(l, 2), "EW"))
         lon = v + text::At(l, 2);
     } else if (kind == 'C' || kind == 'D') {
       std::string v = text::Mid(l, 2, 3);
-      if (v.find('-') != std::string::npos || !AllDigits(v)) v = "000";
+      if (v.find('-') != std::string::npos || !text::AllDigits(v)) v = "000";
       (kind == 'C' ? course : speed) = v;
     } else if (kind == 'W' && l.size() > 25) {
       std::string wlat = text::Mid(l, 10, 2) + text::Mid(l, 13, 2) + "." + text::Mid(l, 15, 2) + text::At(l, 8);
@@ -509,7 +505,7 @@ std::string ParseArnav(Station& st, std::string& line, int E) {
         derived = text::Mid(l, 2, 5) + ">APRS:!" + wlat + "/" + wlon + "oWayPoint";
     } else if (kind == '@' && text::At(l, 2) == 'b') {
       std::string v = text::Mid(l, 4, 5);
-      if (AllDigits(v)) altitude = "/A=0" + v;
+      if (text::AllDigits(v)) altitude = "/A=0" + v;
     }
   }
   // What is left of the burst (fewer than 4 characters) is dropped.

@@ -22,20 +22,13 @@ std::string Ask(Station& st, const std::string& prompt, int col, int maxLen, boo
   return ReadAnswer(st, maxLen, &esc);
 }
 
-bool AllDigits(const std::string& s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 // "DDMM.mmH" / "DDDMM.mmH" with minutes under 60 and the degrees in range.
 bool GoodPart(const std::string& part, int degDigits, const char* hemis, int maxDeg) {
   if (static_cast<int>(part.size()) != degDigits + 6) return false;
   const std::string deg = text::Left(part, degDigits);
   const std::string mins = text::Mid(part, degDigits + 1, 2);
   const std::string hund = text::Mid(part, degDigits + 4, 2);
-  if (!AllDigits(deg) || !AllDigits(mins) || !AllDigits(hund)) return false;
+  if (!text::AllDigits(deg) || !text::AllDigits(mins) || !text::AllDigits(hund)) return false;
   if (text::At(part, degDigits + 3) != '.') return false;
   const char hemi = text::At(part, degDigits + 6);
   if (hemi != hemis[0] && hemi != hemis[1]) return false;
@@ -64,8 +57,8 @@ constexpr int kColDfComment = 61;  // DF records: the comment behind the bearing
 bool DfFields(const std::string& r) {
   const std::string f = text::Mid(r, 52, 9);
   if (text::Cols(r, 45, 47) == "DFS" && f == "/       /") return true;
-  return f.size() == 9 && f[0] == '/' && f[4] == '/' && f[8] == '/' && AllDigits(f.substr(1, 3)) &&
-         AllDigits(f.substr(5, 3));
+  return f.size() == 9 && f[0] == '/' && f[4] == '/' && f[8] == '/' && text::AllDigits(f.substr(1, 3)) &&
+         text::AllDigits(f.substr(5, 3));
 }
 
 // The working copy on the row above the prompt row.
@@ -83,7 +76,7 @@ bool AskThreeDigits(Station& st, const std::string& label, int most, std::string
     const std::string a = text::Trim(Ask(st, label + value + ")" + text::Spaces(10), 24, 3, esc));
     if (esc) return false;
     if (a.empty()) return true;
-    if (AllDigits(a) && text::ValInt(a) <= most) {
+    if (text::AllDigits(a) && text::ValInt(a) <= most) {
       value = text::Right("000" + a, 3);
       given = true;
       return true;
@@ -122,7 +115,7 @@ bool AskArea(Station& st, std::string& copy) {
     colour = text::Trim(Ask(st, "Select color.  (0 to 8 are dim, 9 to 15 are bright)? ", 0, 2, esc));
     if (esc) return false;
     if (colour.empty()) colour = "5";
-    if (AllDigits(colour) && text::ValInt(colour) <= 15) break;
+    if (text::AllDigits(colour) && text::ValInt(colour) <= 15) break;
     ObjectNotice(st, " A colour is a number from 0 to 15... ");
   }
   if (colour.size() == 1) colour = "/" + colour;
@@ -145,7 +138,7 @@ bool AskTime(Station& st, std::string& copy) {
     if (a == "S" || a == "s") return true;
     const bool zulu = a.back() == 'z' || a.back() == 'Z';
     const std::string digits = zulu ? a.substr(0, a.size() - 1) : a;
-    if (AllDigits(digits) && digits.size() <= 6) {
+    if (text::AllDigits(digits) && digits.size() <= 6) {
       const int n = zulu ? 7 : 6;
       text::SetMid(copy, kColStamp, text::Right("000000" + digits + (zulu ? "z" : ""), n));
       return true;

@@ -254,25 +254,23 @@ bool DfUnitFix(Station& st, std::string& rec, float elapsed, pf::SerialPort* por
   return true;
 }
 
-void ReadDfUnit(Station& st) {
+namespace {
+
+// A DF unit's fix from `port` becomes the own record.
+void ReadDfFrom(Station& st, pf::SerialPort* port) {
   float now = Now(st);
-  float elapsed = std::fabs(now - st.wx.lastDfFix);
   std::string rec;
-  if (DfUnitFix(st, rec, elapsed, AuxPort(st))) {
+  if (DfUnitFix(st, rec, std::fabs(now - st.wx.lastDfFix), port)) {
     st.wx.lastDfFix = now;
     st.tables.PosList[0] = rec;
   }
 }
 
-void DfSignalRead(Station& st) {
-  float now = Now(st);
-  float elapsed = std::fabs(now - st.wx.lastDfFix);
-  std::string rec;
-  if (DfUnitFix(st, rec, elapsed, TncPort(st))) {
-    st.wx.lastDfFix = now;
-    st.tables.PosList[0] = rec;
-  }
-}
+}  // namespace
+
+void ReadDfUnit(Station& st) { ReadDfFrom(st, AuxPort(st)); }
+
+void DfSignalRead(Station& st) { ReadDfFrom(st, TncPort(st)); }
 
 void CancelBeamHeading(Station& st) {
   WxDfTlmState& w = st.wx;

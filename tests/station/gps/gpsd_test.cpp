@@ -55,7 +55,7 @@ std::string WriteDrive(const std::string& dir) {
   std::ofstream out(path);
   int i = 0;
   for (const std::string& lat : DriveLatitudes()) {
-    char t[8];
+    char t[16];
     std::snprintf(t, sizeof t, "1700%02d", i++);
     out << Nmea(std::string("GPRMC,") + t + ",A," + lat + ",N,08300.00,W,015.0,000.0,201226,,") << "\r\n";
   }

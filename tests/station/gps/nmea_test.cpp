@@ -236,7 +236,9 @@ TEST(Nmea, GgaBodyTest) {
     RxStation rx;
     std::string line = "K8XYZ>APRS:" + c.info;
     EXPECT_EQ(TestGgaBody(rx.st, line, 11), c.taken) << c.info;
-    if (c.taken) EXPECT_EQ(line, "K8XYZ>APRS:$GPGGA," + c.info);
+    if (c.taken) {
+      EXPECT_EQ(line, "K8XYZ>APRS:$GPGGA," + c.info);
+    }
   }
 }
 
