@@ -11,7 +11,7 @@
 
 namespace text {
 
-std::string Mid(std::string_view s, int col, int len) {
+std::string_view MidView(std::string_view s, int col, int len) {
   if (col < 1) {
     if (len >= 0) len += col - 1;
     col = 1;
@@ -20,7 +20,14 @@ std::string Mid(std::string_view s, int col, int len) {
   size_t start = static_cast<size_t>(col - 1);
   size_t n = len < 0 ? std::string_view::npos : static_cast<size_t>(len);
   if (len < -1) return {};
-  return std::string(s.substr(start, n));
+  return s.substr(start, n);
+}
+
+std::string Mid(std::string_view s, int col, int len) { return std::string(MidView(s, col, len)); }
+
+std::string_view ColsView(std::string_view s, int from, int to) {
+  if (to < from) return {};
+  return MidView(s, from, to - from + 1);
 }
 
 std::string Left(std::string_view s, int n) {
@@ -34,10 +41,7 @@ std::string Right(std::string_view s, int n) {
   return std::string(s.substr(s.size() - k));
 }
 
-std::string Cols(std::string_view s, int from, int to) {
-  if (to < from) return {};
-  return Mid(s, from, to - from + 1);
-}
+std::string Cols(std::string_view s, int from, int to) { return std::string(ColsView(s, from, to)); }
 
 char At(std::string_view s, int col) {
   if (col < 1 || col > static_cast<int>(s.size())) return ' ';

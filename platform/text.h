@@ -15,6 +15,10 @@ std::string Left(std::string_view s, int n);
 std::string Right(std::string_view s, int n);
 // Columns from..to inclusive (1-based).
 std::string Cols(std::string_view s, int from, int to);
+// Mid and Cols as views into `s` (no copy): the same columns, valid while
+// `s` is.
+std::string_view MidView(std::string_view s, int col, int len = -1);
+std::string_view ColsView(std::string_view s, int from, int to);
 // One character at a column, blank when past the end.
 char At(std::string_view s, int col);
 

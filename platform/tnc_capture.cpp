@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <string_view>
 
 namespace pf {
 
@@ -15,7 +15,7 @@ namespace {
 // The leading offset of a capture line: digits with at most one decimal
 // point, then a blank or tab. A callsign is never all digits, so a monitor
 // line cannot be mistaken for one.
-bool SplitOffset(const std::string& line, double& offset, std::string& rest) {
+bool SplitOffset(std::string_view line, double& offset, std::string_view& rest) {
   std::size_t i = 0;
   int digits = 0, points = 0;
   while (i < line.size() && (std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '.')) {
@@ -24,9 +24,16 @@ bool SplitOffset(const std::string& line, double& offset, std::string& rest) {
     ++i;
   }
   if (digits == 0 || points > 1 || i >= line.size() || (line[i] != ' ' && line[i] != '\t')) return false;
-  offset = std::strtod(line.substr(0, i).c_str(), nullptr);
+  char small[64];
+  if (i < sizeof small) {
+    line.copy(small, i);
+    small[i] = '\0';
+    offset = std::strtod(small, nullptr);
+  } else {
+    offset = std::strtod(std::string(line.substr(0, i)).c_str(), nullptr);
+  }
   std::size_t start = line.find_first_not_of(" \t", i);
-  rest = start == std::string::npos ? "" : line.substr(start);
+  rest = start == std::string_view::npos ? std::string_view() : line.substr(start);
   return true;
 }
 
@@ -34,35 +41,42 @@ bool SplitOffset(const std::string& line, double& offset, std::string& rest) {
 
 std::vector<CaptureLine> ParseCapture(const std::string& text) {
   std::vector<CaptureLine> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   double at = 0;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    while (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string_view all(text);
+  std::size_t from = 0;
+  while (from < all.size()) {
+    std::size_t nl = all.find('\n', from);
+    if (nl == std::string_view::npos) nl = all.size();
+    std::string_view line = all.substr(from, nl - from);
+    from = nl + 1;
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    if (first == std::string_view::npos || line[first] == '#') continue;
     double offset;
-    std::string rest;
+    std::string_view rest;
     if (SplitOffset(line, offset, rest)) {
       if (rest.empty()) continue;
       at = std::max(at, offset);
-      lines.push_back({at, rest});
+      lines.push_back({at, std::string(rest)});
     } else {
-      lines.push_back({at, line});
+      lines.push_back({at, std::string(line)});
     }
   }
   return lines;
 }
 
 bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
     error = "cannot read capture " + path;
     return false;
   }
-  std::stringstream data;
-  data << in.rdbuf();
-  lines = ParseCapture(data.str());
+  std::string data;
+  char chunk[1 << 16];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.append(chunk, n);
+  std::fclose(f);
+  lines = ParseCapture(data);
   return true;
 }
 
@@ -118,7 +132,9 @@ std::string CapturePlayer::Take() {
   }
   if (!captureDue) return {};
   ++played_;
-  std::string text = lines_[next_++].text;
+  // A capture played once hands its lines over; a loop plays them again.
+  std::string text = loop_ ? lines_[next_].text : std::move(lines_[next_].text);
+  ++next_;
   Wrap();
   return text;
 }

@@ -259,12 +259,15 @@ void TncCommandInterpreter::Transmit(const std::string& text) {
 void TncCommandInterpreter::Pump() {
   if (commandMode_ || !source_) return;
   if (elapsed_.Seconds() < settleUntil_) return;
-  while (out_.size() < kBacklog && source_->Ready()) Emit(source_->Take() + Eol());
+  while (out_.size() < kBacklog && source_->Ready()) {
+    out_ += source_->Take();
+    out_ += autoLf_ ? "\r\n" : "\r";
+  }
 }
 
 std::string TncCommandInterpreter::TakeOutput(std::size_t max) {
   std::size_t n = std::min(max, out_.size());
-  std::string taken = out_.substr(0, n);
+  std::string taken(out_, 0, n);
   out_.erase(0, n);
   return taken;
 }

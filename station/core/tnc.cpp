@@ -214,18 +214,17 @@ void ReadTncLine(Station& st, float timeout) {
   CoreState& core = st.core;
   std::string& buf = core.rxAssembly;
   float start = st.pf.clock.Timer();
-  std::string line;
+  size_t end = 0, used = 0;  // the line is buf[0, end); `used` characters leave buf
   while (true) {
     float now = st.pf.clock.Timer();
     if (std::fabs(now - start) >= timeout) {
-      line = buf;
-      buf.clear();
+      end = used = buf.size();
       break;
     }
     size_t cr = buf.find(kCr);
     if (cr != std::string::npos) {
-      line = buf.substr(0, cr);
-      buf.erase(0, cr + 1);
+      end = cr;
+      used = cr + 1;
       break;
     }
     pf::SerialPort* p = TncPort(st);
@@ -239,14 +238,14 @@ void ReadTncLine(Station& st, float timeout) {
     double left = timeout - std::fabs(now - start);
     st.pf.Idle(std::min(left, 0.05));
     if (StopDue(st) && !st.pf.clock.IsVirtual()) {
-      line = buf;
-      buf.clear();
+      end = used = buf.size();
       break;
     }
   }
   size_t k = 0;
-  while (k < line.size() && static_cast<unsigned char>(line[k]) < 32 && line[k] != 2) ++k;
-  core.workLine = line.substr(k);
+  while (k < end && static_cast<unsigned char>(buf[k]) < 32 && buf[k] != 2) ++k;
+  core.workLine.assign(buf, k, end - k);
+  buf.erase(0, used);
 }
 
 void TransmitLine(Station& st, const std::string& text) {

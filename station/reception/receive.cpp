@@ -111,10 +111,9 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
   finish();
 }
 
-std::string ProcessLine(Station& st, const std::string& received) {
+std::string ProcessLine(Station& st, std::string line) {
   auto& t = st.tables;
   auto& rx = st.rx;
-  std::string line = received;
   rx.positionUpdate = false;
   rx.reportRecord.clear();
   rx.derivedLine.clear();
@@ -161,7 +160,7 @@ void ReceiveLine(Station& st, const std::string& received) {
   for (int follow = 0; follow < 64; ++follow) {   // a decoder never nests this deep
     st.core.lastReceiveTime = st.pf.clock.Timer();
     StoreViewRing(st, line);
-    line = ProcessLine(st, line);
+    line = ProcessLine(st, std::move(line));
     if (line.empty()) break;
   }
 }

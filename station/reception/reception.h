@@ -51,7 +51,7 @@ struct ReceptionState {
 void ReceivePackets(Station& st);
 // Processes one line after it was read and stored in the view ring, then
 // merges the updates it asked for. Returns the follow-on line ("" for none).
-std::string ProcessLine(Station& st, const std::string& line);
+std::string ProcessLine(Station& st, std::string line);
 // One line: fills the report record and derived line, sets KindLabel,
 // CurrentIndex, LatestIndex and the position-update flag.
 void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::string& derivedLine,

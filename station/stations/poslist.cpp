@@ -143,8 +143,10 @@ void UpdateStation(Station& st) {
   if (moved) AppendTrackPoint(st, slot);
 
   if (map) {
-    PosFix fix = ParsePosition(t.PosList[slot]);
-    if (slot == t.TrackedIndex && AutoTrackCheck(st, slot, fix.lat, fix.lon)) RedrawMap(st);
+    if (slot == t.TrackedIndex) {
+      PosFix fix = ParsePosition(t.PosList[slot]);
+      if (AutoTrackCheck(st, slot, fix.lat, fix.lon)) RedrawMap(st);
+    }
     DrawSlot(st, slot, 1);
   }
   if (rxset::ScreenName(st) == "POSITS" || st.core.secondPage == 1)

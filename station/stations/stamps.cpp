@@ -94,10 +94,10 @@ PosFix ParsePosition(std::string_view record) {
   PosFix p;
   p.flag = text::At(record, kColKind);
   p.symbol = text::At(record, kColSymbol);
-  p.lat = text::Val(text::Cols(record, 26, 27)) + text::Val(text::Cols(record, 28, 32)) / 60.0;
+  p.lat = text::Val(text::ColsView(record, 26, 27)) + text::Val(text::ColsView(record, 28, 32)) / 60.0;
   char ns = text::At(record, 33);
   if (ns == 'S' || ns == 's') p.lat = -p.lat;
-  p.lon = text::Val(text::Cols(record, 35, 37)) + text::Val(text::Cols(record, 38, 42)) / 60.0;
+  p.lon = text::Val(text::ColsView(record, 35, 37)) + text::Val(text::ColsView(record, 38, 42)) / 60.0;
   char ew = text::At(record, 43);
   if (ew == 'E' || ew == 'e') p.lon = -p.lon;
   return p;
