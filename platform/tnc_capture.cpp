@@ -2,6 +2,8 @@
 // back on the clock, paced or as fast as they are taken.
 #include "platform/tnc_capture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -72,7 +74,14 @@ bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::
     error = "cannot read capture " + path;
     return false;
   }
+  // Read straight into the text, sized from the file's length when it has
+  // one; whatever follows (a file still growing, a pipe) is appended.
   std::string data;
+  struct stat info;
+  if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    data.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+  data.resize(got);
   char chunk[1 << 16];
   for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.append(chunk, n);
   std::fclose(f);

@@ -39,8 +39,15 @@ inline bool IsUpper(std::string_view s, int col, std::string_view lit) {
 }
 
 inline std::string_view RTrimView(std::string_view s) {
+  // Records are mostly blank at the end: eight blanks at a time first.
   size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
+  const char* d = s.data();
+  constexpr uint64_t kBlanks = 0x2020202020202020ull;
+  for (uint64_t w; n >= 8; n -= 8) {
+    std::memcpy(&w, d + n - 8, 8);
+    if (w != kBlanks) break;
+  }
+  while (n > 0 && d[n - 1] == ' ') --n;
   return s.substr(0, n);
 }
 

@@ -2,6 +2,8 @@
 // stripped, the raw echo on the packet line, GPS and ARNAV lines without a
 // header, AMTOR beacons, the header parse and the packet-line label; then the
 // station updates the line asked for, in their fixed order.
+#include <algorithm>
+
 #include "platform/text.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
@@ -12,13 +14,21 @@ void PacketLineEcho(Station& st, const std::string& text, int col) {
   bool control = false;
   for (char c : text)
     if (static_cast<unsigned char>(c) < ' ') control = true;
-  std::string shown = control && rxset::JunkFilter(st) ? "Embedded Ctrl-Chars.  Packet not displayed" : text;
-  shown = text::Left(shown, 80 - col);
+  static const std::string kJunk = "Embedded Ctrl-Chars.  Packet not displayed";
+  const std::string& whole = control && rxset::JunkFilter(st) ? kJunk : text;
+  const size_t room = col < 80 ? static_cast<size_t>(80 - col) : 0;
+  const size_t n = std::min(whole.size(), room);
   if (col > 2) {
     // The raw line goes on a blanked row: one print of the whole row.
-    st.pf.screen.PrintAt(row, 1, text::Pad(text::Spaces(col - 1) + shown, 80));
+    std::string& shown = st.rx.echoRow;
+    shown.assign(80, ' ');
+    const size_t at = static_cast<size_t>(col - 1);
+    if (at < 80) shown.replace(at, std::min(n, 80 - at), whole, 0, std::min(n, 80 - at));
+    st.pf.screen.PrintAt(row, 1, shown);
+  } else if (n == whole.size()) {
+    st.pf.screen.PrintAt(row, col, whole);
   } else {
-    st.pf.screen.PrintAt(row, col, shown);
+    st.pf.screen.PrintAt(row, col, whole.substr(0, n));
   }
 }
 

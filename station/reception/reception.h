@@ -37,6 +37,7 @@ struct ReceptionState {
   std::string outerHeader;      // the line in hand came from a third-party packet with this header
   std::string heardHeader;      // header (columns 1 to E) of a rewritten line, as heard
   std::string heardSender;      // source key of a line rewritten to come from an object
+  std::string echoRow;          // the packet-line row being built (kept for its buffer)
 
   // FILTERS menu switches (-1 on, 0 off)
   int junkFilter = 0;           // hide lines with control characters
