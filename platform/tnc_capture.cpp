@@ -2,7 +2,10 @@
 // back on the clock, paced or as fast as they are taken.
 #include "platform/tnc_capture.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -39,13 +42,10 @@ bool SplitOffset(std::string_view line, double& offset, std::string_view& rest) 
   return true;
 }
 
-}  // namespace
-
-std::vector<CaptureLine> ParseCapture(const std::string& text) {
+std::vector<CaptureLine> ParseText(std::string_view all) {
   std::vector<CaptureLine> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
   double at = 0;
-  const std::string_view all(text);
   std::size_t from = 0;
   while (from < all.size()) {
     std::size_t nl = all.find('\n', from);
@@ -68,24 +68,33 @@ std::vector<CaptureLine> ParseCapture(const std::string& text) {
   return lines;
 }
 
+}  // namespace
+
+std::vector<CaptureLine> ParseCapture(const std::string& text) { return ParseText(text); }
+
 bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = "cannot read capture " + path;
     return false;
   }
-  // Read straight into the text, sized from the file's length when it has
-  // one; whatever follows (a file still growing, a pipe) is appended.
-  std::string data;
+  // A file is read in place, mapped; anything else (a pipe) is read through.
   struct stat info;
-  if (::fstat(::fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    data.resize(static_cast<std::size_t>(info.st_size));
-  std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
-  data.resize(got);
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    const std::size_t size = static_cast<std::size_t>(info.st_size);
+    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map != MAP_FAILED) {
+      ::close(fd);
+      lines = ParseText(std::string_view(static_cast<const char*>(map), size));
+      ::munmap(map, size);
+      return true;
+    }
+  }
+  std::string data;
   char chunk[1 << 16];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.append(chunk, n);
-  std::fclose(f);
-  lines = ParseCapture(data);
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) data.append(chunk, static_cast<std::size_t>(n));
+  ::close(fd);
+  lines = ParseText(data);
   return true;
 }
 

@@ -11,11 +11,11 @@
 void PacketLineEcho(Station& st, const std::string& text, int col) {
   if (rxset::ScreenName(st) == "VIEW" || st.tables.HookedIndex >= 0 || st.maps.borderView) return;
   int row = st.core.textRows;
-  bool control = false;
-  for (char c : text)
-    if (static_cast<unsigned char>(c) < ' ') control = true;
+  // With the junk filter on, a line with control characters is not shown.
+  auto control = [](unsigned char c) { return c < ' '; };
   static const std::string kJunk = "Embedded Ctrl-Chars.  Packet not displayed";
-  const std::string& whole = control && rxset::JunkFilter(st) ? kJunk : text;
+  const std::string& whole =
+      rxset::JunkFilter(st) && std::any_of(text.begin(), text.end(), control) ? kJunk : text;
   const size_t room = col < 80 ? static_cast<size_t>(80 - col) : 0;
   const size_t n = std::min(whole.size(), room);
   if (col > 2) {
