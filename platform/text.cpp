@@ -81,7 +81,14 @@ std::string RTrim(std::string_view s) {
   return i == std::string_view::npos ? std::string() : std::string(s.substr(0, i + 1));
 }
 
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+std::string_view TrimView(std::string_view s) {
+  size_t last = s.find_last_not_of(' ');
+  if (last == std::string_view::npos) return {};
+  size_t first = s.find_first_not_of(' ');
+  return s.substr(first, last + 1 - first);
+}
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 std::string Pad(std::string_view s, int width) {
   if (width <= 0) return {};

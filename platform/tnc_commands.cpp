@@ -257,7 +257,7 @@ void TncCommandInterpreter::Transmit(const std::string& text) {
 }
 
 void TncCommandInterpreter::Pump() {
-  if (commandMode_ || !source_) return;
+  if (commandMode_ || !source_ || out_.size() >= kBacklog) return;
   if (elapsed_.Seconds() < settleUntil_) return;
   while (out_.size() < kBacklog && source_->Ready()) {
     out_ += source_->Take();

@@ -188,9 +188,9 @@ void StoreMail(Station& st, const std::string& sender, const std::string& addres
                const std::string& fromColon) {
   auto& m = st.msg;
   if (text::Upper(text::Left(fromColon, 4)) == ":ACK") return;
-  const std::string probe = text::Trim(text::Left(fromColon, 68));
+  const std::string_view probe = text::TrimView(text::MidView(fromColon, 1, 68));
   for (int r = 1; r <= MessageState::kMailRows; ++r)
-    if (text::Trim(text::Cols(m.mailLog[r], 12, 79)) == probe) return;
+    if (text::TrimView(text::ColsView(m.mailLog[r], 12, 79)) == probe) return;
   const std::string tag = MailTag(sender, addressee);
   m.mailRow = m.mailRow >= MessageState::kMailRows || m.mailRow < 0 ? 1 : m.mailRow + 1;
   m.mailLog[m.mailRow] = text::Pad(tag + text::Left(fromColon, 71), kRowWidth);

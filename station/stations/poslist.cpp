@@ -130,7 +130,8 @@ void UpdateStation(Station& st) {
   st.rx.positionUpdate = false;
   t.PendingRecord.resize(kRecordWidth, ' ');
   const std::string& pending = t.PendingRecord;
-  if (rxtext::View(pending, kColKind, 43).find_first_of("%&") != std::string_view::npos) return;
+  for (char c : rxtext::View(pending, kColKind, 43))
+    if (c == '%' || c == '&') return;
 
   bool moved = PositionFilter(st, pending, t.PosList[slot], slot);
   bool map = rxset::MapShown(st);
