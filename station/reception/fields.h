@@ -69,4 +69,41 @@ inline bool KeyAt(const std::string& record, std::string_view key) {
   return a == b && c == d;
 }
 
+// The bucket of a 10-character key in a table of `buckets` (a power of two).
+inline size_t KeyBucket(std::string_view key, size_t buckets) {
+  uint64_t a = 0;
+  uint16_t c = 0;
+  std::memcpy(&a, key.data(), 8);
+  std::memcpy(&c, key.data() + 8, 2);
+  uint64_t h = (a ^ (static_cast<uint64_t>(c) << 48) ^ c) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 40) & (buckets - 1);
+}
+
+// The slot holding a 10-character key among records[0..count]: the hinted
+// slot when it holds the key, else the first found by a scan (the hint then
+// learns it); -1 when none does.
+template <typename Records, typename Hints>
+int FindKey(const Records& records, int count, std::string_view key, Hints& hints) {
+  uint8_t& hint = hints[KeyBucket(key, hints.size())];
+  int h = static_cast<int>(hint) - 1;
+  if (h >= 0 && h <= count && KeyAt(records[static_cast<size_t>(h)], key)) return h;
+  uint64_t a;
+  uint16_t c;
+  std::memcpy(&a, key.data(), 8);
+  std::memcpy(&c, key.data() + 8, 2);
+  for (int i = 0; i <= count; ++i) {
+    const std::string& r = records[static_cast<size_t>(i)];
+    if (r.size() < 10) continue;
+    uint64_t ra;
+    uint16_t rc;
+    std::memcpy(&ra, r.data(), 8);
+    std::memcpy(&rc, r.data() + 8, 2);
+    if (ra == a && rc == c) {
+      hint = static_cast<uint8_t>(i + 1);
+      return i;
+    }
+  }
+  return -1;
+}
+
 }  // namespace rxtext

@@ -14,13 +14,7 @@ int FindLatest(Station& st, std::string_view key) {
   // Keys are unique: the entry in hand is the one a scan would find.
   int held = t.LatestIndex;
   if (held >= 0 && held <= t.LatestCount && rxtext::KeyAt(t.LatestList[held], key)) return held;
-  t.LatestIndex = -1;
-  for (int i = 0; i <= t.LatestCount; ++i) {
-    if (rxtext::KeyAt(t.LatestList[i], key)) {
-      t.LatestIndex = i;
-      break;
-    }
-  }
+  t.LatestIndex = rxtext::FindKey(t.LatestList, std::min(t.LatestCount, kPosSlots - 1), key, t.LatestHint);
   return t.LatestIndex;
 }
 

@@ -74,13 +74,7 @@ int FindStation(Station& st, std::string_view key) {
   // (a line looks its station up several times).
   int held = t.CurrentIndex;
   if (held >= 0 && held <= t.StationCount && rxtext::KeyAt(t.PosList[held], key)) return held;
-  t.CurrentIndex = -1;
-  for (int i = 0; i <= t.StationCount; ++i) {
-    if (rxtext::KeyAt(t.PosList[i], key)) {
-      t.CurrentIndex = i;
-      break;
-    }
-  }
+  t.CurrentIndex = rxtext::FindKey(t.PosList, std::min(t.StationCount, kPosSlots - 1), key, t.PosHint);
   return t.CurrentIndex;
 }
 

@@ -79,6 +79,13 @@ struct StationTables {
 
   // Raised by decoders when the report record should be merged (cleared by UpdateStation)
   bool UpdatePending = false;
+
+  // Where FindStation and FindLatest last found a key, by a hash of the key:
+  // slot + 1, 0 for none. Only a hint: the slot is checked against the key
+  // and the list scanned when it does not hold it.
+  static constexpr int kKeyHints = 512;
+  std::array<uint8_t, kKeyHints> PosHint{};
+  std::array<uint8_t, kKeyHints> LatestHint{};
 };
 
 // A decoded record position: degrees, latitude north and longitude WEST positive.
