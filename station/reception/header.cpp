@@ -39,7 +39,7 @@ int ParseHeader(Station& st, const std::string& line) {
   if (!source.empty() && source.back() == '*') source.pop_back();
   rx.sourceKey = text::Pad(source, 10);
 
-  if (rx.sourceKey == text::Left(t.PosList[0], 10) && !rxset::MasterOrSlave(st)) {
+  if (rxtext::KeyAt(t.PosList[0], rx.sourceKey) && !rxset::MasterOrSlave(st)) {
     t.KindLabel = "My:";
     OwnEcho(st);
     return 0;
@@ -68,7 +68,7 @@ int ParseHeader(Station& st, const std::string& line) {
   rx.destPrefix = text::Mid(line, s + 2, 2);
   int code = 0;
 
-  if (text::Mid(line, s + 2, 4) == "DGPS") {
+  if (rxtext::Is(line, s + 2, "DGPS")) {
     StatusBox(st, " DGPS ACTIVE ON FREQ", 10);
     if (rxset::DgpsRelay(st) && rxset::GpsOnAuxPort(st)) {
       if (pf::SerialPort* aux = AuxPort(st)) aux->Write(text::Mid(line, E + 1) + "\r\n");
@@ -76,8 +76,9 @@ int ParseHeader(Station& st, const std::string& line) {
     if (text::At(line, E + 20) == '.') code = 1;
   }
 
+  const std::string_view prefix = rx.destPrefix;
   for (std::string_view p : kAcceptedPrefixes)
-    if (rx.destPrefix == p) code = 1;
+    if (prefix == p) code = 1;
   // A DX cluster sends to its users' callsigns: every destination counts.
   if (AllPacketsFlag(st) || rxset::OtherBcns(st) || rxset::DxCluster(st)) code = 1;
   // A Mic-E report carries its latitude in the destination.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "station/reception/fields.h"
 #include "station/reception/settings.h"
 #include "station/station.h"
 
@@ -40,8 +41,9 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
   t.KindLabel = "Hrd:";
   // KISS frames often end their information field with a line end.
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (text::StartsWith(line, "pms:")) line.erase(0, 4);
-  int cmd = text::Find(line, "cmd:");
+  if (rxtext::Is(line, 1, "pms:")) line.erase(0, 4);
+  // A prompt within the first eight columns: only they can hold one that counts.
+  int cmd = text::Find(rxtext::View(line, 1, 11), "cmd:");
   if (cmd >= 1 && cmd <= 8) line.erase(0, static_cast<size_t>(cmd + 3));
 
   if (rxset::ScreenName(st) == "VIEW")
@@ -56,7 +58,7 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
     st.core.traceLabel = "Finished RcvPkt";
   };
 
-  if (text::StartsWith(line, "*** CON")) {
+  if (rxtext::Is(line, 1, "*** CON")) {
     TncTerminal(st, "T", line);
     st.core.traceLabel = "Finished RcvPkt";
     length = static_cast<int>(line.size());
@@ -67,12 +69,12 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
     finish();
     return;
   }
-  if (text::Cols(line, 46, 47) == "Z " && CaptureDxMail(st, line)) {
+  if (rxtext::Is(line, 46, "Z ") && CaptureDxMail(st, line)) {
     finish();
     return;
   }
 
-  std::string first7 = text::Left(line, 7);
+  std::string_view first7 = rxtext::View(line, 1, 7);
   bool handled = false;
   if (rxset::GpsMode(st)) {
     int stx = text::Find(line, "\x02");
@@ -85,10 +87,11 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
       t.KindLabel = text::Mid(line, 4, 3) + ":";
       DecodeNmea(st, line, 0, key, reportRecord);
       handled = true;
-      first7.clear();
+      first7 = {};
     } else if (stx > 0 && (stx == 1 || stx == etx + 1) && stx < 8) {
       // ARNAV navigation data: becomes a report from the own station.
       t.CurrentIndex = 0;
+      first7 = {};   // it holds the control character: neither form below
       line = text::Left(t.PosList[0], 9) + ">APRS:" + text::Mid(line, stx);
       int E = 15;
       derivedLine = ParseArnav(st, line, E);

@@ -3,6 +3,8 @@
 // options, each as a yes/no question in the words the decoders use.
 #pragma once
 
+#include <string_view>
+
 #include "station/station.h"
 
 namespace rxset {
@@ -36,10 +38,11 @@ inline bool HfGateFilter(const Station& st) { return On(st.rx.hfGateFilter); }
 inline bool PosFilterFine(const Station& st) { return On(st.rx.posFilter); }
 inline bool OtherBcns(const Station& st) { return On(st.rx.otherBcnsFilter); }
 
-inline const std::string& ScreenName(const Station& st) { return st.ui.screenName; }
+// A view, so that asking which screen is up compares the length first.
+inline std::string_view ScreenName(const Station& st) { return st.ui.screenName; }
 // The map is on screen, or kept drawn on the second display page.
 inline bool MapShown(const Station& st) {
-  return st.ui.screenName == "MAP" || (st.core.secondPage == 1 && st.maps.mapShown);
+  return ScreenName(st) == "MAP" || (st.core.secondPage == 1 && st.maps.mapShown);
 }
 
 }  // namespace rxset
