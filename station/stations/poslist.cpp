@@ -21,14 +21,30 @@ void FollowRemoval(int& index, int slot) {
 
 // The number in a DDMM.mm field: the plain digits-and-point form read
 // directly, anything else the ordinary way.
+// The place values after the point, each the one before divided by ten (as
+// the reading below divides, so the sums come out the same to the last bit).
+struct PlaceValues {
+  static constexpr int kCount = 16;
+  double v[kCount + 1];
+  constexpr PlaceValues() : v() {
+    double scale = 1;
+    for (int i = 0; i <= kCount; ++i) {
+      v[i] = scale;
+      scale /= 10;
+    }
+  }
+};
+constexpr PlaceValues kPlaces;
+
 double MinutesValue(std::string_view field) {
   double whole = 0, scale = 0;
+  int place = 0;   // digits after the point so far
   for (char c : field) {
     if (c >= '0' && c <= '9') {
       if (scale == 0) {
         whole = whole * 10 + (c - '0');
       } else {
-        scale /= 10;
+        scale = ++place <= PlaceValues::kCount ? kPlaces.v[place] : scale / 10;
         whole += (c - '0') * scale;
       }
     } else if (c == '.' && scale == 0) {
