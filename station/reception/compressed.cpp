@@ -88,7 +88,11 @@ void Caprs(Station& st, std::string_view dest, std::string& line, int E) {
   st.core.traceLabel = "Assembling...";
   std::string comment = text::Mid(line, E + 8) + text::Spaces(21);
   if (current == 0) text::SetMid(comment, 11, " (old fix)");
-  line = text::Left(line, E) + t.ReportStamp + pos.lat + "/" + pos.lon + symbol +
-         text::ZeroPad(course, 3) + "/" + text::ZeroPad(speed, 3) + "/APRSc " + comment;
+  std::string built;
+  built.reserve(static_cast<size_t>(std::max(E, 0)) + t.ReportStamp.size() + 32 + comment.size());
+  built.append(std::string_view(line).substr(0, static_cast<size_t>(std::max(E, 0)))).append(t.ReportStamp).append(pos.lat).append(1, '/');
+  built.append(pos.lon).append(1, symbol).append(text::ZeroPad(course, 3)).append(1, '/');
+  built.append(text::ZeroPad(speed, 3)).append("/APRSc ").append(comment);
+  line = std::move(built);
   st.core.traceLabel = "Finished Caprs";
 }

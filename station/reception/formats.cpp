@@ -19,9 +19,23 @@ std::string DegreesMinutes(double value, int width) {
   long hundredths = static_cast<long>(std::floor(minutes * 100.0 + 1e-6));
   if (hundredths > 5999) hundredths = 5999;
   if (hundredths < 0) hundredths = 0;
-  std::string deg = text::ZeroPad(static_cast<long>(whole), width);
-  deg = text::Right(deg, width);
-  return deg + text::ZeroPad(hundredths / 100, 2) + "." + text::ZeroPad(hundredths % 100, 2);
+  long degrees = static_cast<long>(whole);
+  if (degrees < 0 || width < 1) {
+    std::string deg = text::ZeroPad(degrees, width);
+    deg = text::Right(deg, width);
+    return deg + text::ZeroPad(hundredths / 100, 2) + "." + text::ZeroPad(hundredths % 100, 2);
+  }
+  // The last `width` digits of the degrees, then MM.mm.
+  std::string r(static_cast<size_t>(width) + 5, '0');
+  for (int i = width - 1; i >= 0; --i, degrees /= 10) r[static_cast<size_t>(i)] = static_cast<char>('0' + degrees % 10);
+  const long mm = hundredths / 100, hh = hundredths % 100;
+  char* p = r.data() + width;
+  p[0] = static_cast<char>('0' + mm / 10);
+  p[1] = static_cast<char>('0' + mm % 10);
+  p[2] = '.';
+  p[3] = static_cast<char>('0' + hh / 10);
+  p[4] = static_cast<char>('0' + hh % 10);
+  return r;
 }
 
 double Bounded(double v) {
