@@ -79,7 +79,10 @@ void StorePosition(Station& st, const std::string& line, const std::string& time
   st.rx.positionUpdate = true;
   t.UpdatePending = true;
   t.KindLabel = "Pos:";
-  std::string comment = timePrefix + text::Mid(line, E + commentOffset);
+  const std::string_view rest = text::MidView(line, E + commentOffset);
+  std::string comment;
+  comment.reserve(timePrefix.size() + rest.size());
+  comment.append(timePrefix).append(rest);
   int n = static_cast<int>(line.size()) - E - commentOffset + 1;
   if (n < 0) n = 0;
   if (slot < 0) slot = AddStation(st, sourceKey);
