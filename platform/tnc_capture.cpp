@@ -13,9 +13,27 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace pf {
 
 namespace {
+
+// A line's text with room for the line end the TNC puts after it when it
+// prints the line, so printing it needs no new buffer.
+std::string WithRoom(std::string_view line) {
+  std::string text;
+  text.reserve(line.size() + 2);
+  text.assign(line);
+  return text;
+}
+
+// The first character from `from` on that is neither a blank nor a tab.
+std::size_t FirstNonBlank(std::string_view s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i)
+    if (s[i] != ' ' && s[i] != '\t') return i;
+  return std::string_view::npos;
+}
 
 // The leading offset of a capture line: digits with at most one decimal
 // point, then a blank or tab. A callsign is never all digits, so a monitor
@@ -29,15 +47,9 @@ bool SplitOffset(std::string_view line, double& offset, std::string_view& rest) 
     ++i;
   }
   if (digits == 0 || points > 1 || i >= line.size() || (line[i] != ' ' && line[i] != '\t')) return false;
-  char small[64];
-  if (i < sizeof small) {
-    line.copy(small, i);
-    small[i] = '\0';
-    offset = std::strtod(small, nullptr);
-  } else {
-    offset = std::strtod(std::string(line.substr(0, i)).c_str(), nullptr);
-  }
-  std::size_t start = line.find_first_not_of(" \t", i);
+  // Digits and one point read exactly as the C library reads them.
+  offset = text::Val(line.substr(0, i));
+  std::size_t start = FirstNonBlank(line, i);
   rest = start == std::string_view::npos ? std::string_view() : line.substr(start);
   return true;
 }
@@ -53,16 +65,16 @@ std::vector<CaptureLine> ParseText(std::string_view all) {
     std::string_view line = all.substr(from, nl - from);
     from = nl + 1;
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    std::size_t first = line.find_first_not_of(" \t");
+    std::size_t first = FirstNonBlank(line, 0);
     if (first == std::string_view::npos || line[first] == '#') continue;
     double offset;
     std::string_view rest;
     if (SplitOffset(line, offset, rest)) {
       if (rest.empty()) continue;
       at = std::max(at, offset);
-      lines.push_back({at, std::string(rest)});
+      lines.push_back({at, WithRoom(rest)});
     } else {
-      lines.push_back({at, std::string(line)});
+      lines.push_back({at, WithRoom(line)});
     }
   }
   return lines;

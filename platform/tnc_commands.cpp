@@ -260,13 +260,20 @@ void TncCommandInterpreter::Pump() {
   if (commandMode_ || !source_ || out_.size() >= kBacklog) return;
   if (elapsed_.Seconds() < settleUntil_) return;
   while (out_.size() < kBacklog && source_->Ready()) {
-    out_ += source_->Take();
+    // Into an empty output the frame's own text moves whole.
+    if (out_.empty()) out_ = source_->Take();
+    else out_ += source_->Take();
     out_ += autoLf_ ? "\r\n" : "\r";
   }
 }
 
 std::string TncCommandInterpreter::TakeOutput(std::size_t max) {
   std::size_t n = std::min(max, out_.size());
+  if (n == out_.size()) {
+    std::string taken;
+    taken.swap(out_);
+    return taken;
+  }
   std::string taken(out_, 0, n);
   out_.erase(0, n);
   return taken;
