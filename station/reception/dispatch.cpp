@@ -67,7 +67,9 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
   int E = rx.E;
   t.KindLabel = "APR:";
   std::string text = text::Mid(line, E + 1);
-  std::string type(1, text::At(line, E + 1));
+  // The data type: info 1, or "!******/" for a position after a "!" further on.
+  char kind = text::At(line, E + 1);
+  bool bangForm = false;
   rx.sameText = false;
   rx.newText = true;
   if (layout == ReportLayout::Normalised) {
@@ -89,7 +91,7 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
   int base = E;
   int X = text::Find(line, "!", 7);
   if (X > 0 && text::At(line, X + 5) == '.') {
-    type = "!******/";
+    bangForm = true;
     base = X - 8;
   }
   char zone = text::At(line, base + 8);
@@ -97,11 +99,12 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
   char hemi = static_cast<char>(std::toupper(static_cast<unsigned char>(text::At(line, base + 26))));
   bool valid = (zone == '/' || zone == 'z' || zone == '!') && SymbolTableChar(table) &&
                (hemi == 'W' || hemi == 'E');
-  bool timed = type == "@" || type == "z" || type == "Z" || type == "*" || type == "-" || type == "/";
-  if (valid && (timed || type == "!******/")) {
+  bool timed = !bangForm && (kind == '@' || kind == 'z' || kind == 'Z' || kind == '*' || kind == '-' ||
+                             kind == '/');
+  if (valid && (timed || bangForm)) {
     std::string timePrefix;
     int offset;
-    if (type == "!******/") {
+    if (bangForm) {
       E = X - 1;
       rx.E = E;
       offset = 21;
@@ -109,7 +112,10 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
       timePrefix = text::Mid(line, E + 1, 7) + "/";
       offset = 28;
     }
-    reportRecord.assign(rx.sourceKey).append(t.ReceiptStamp).append(type).append(rxtext::View(line, E + 2));
+    reportRecord.assign(rx.sourceKey).append(t.ReceiptStamp);
+    if (bangForm) reportRecord.append("!******/");
+    else reportRecord.append(1, kind);
+    reportRecord.append(rxtext::View(line, E + 2));
     // Record columns 26-33 latitude, 35-43 longitude: an ambiguous report
     // sits at the centre of its box.
     CentreAmbiguity(reportRecord, kColLat - 1, kColLon - 1);
@@ -118,7 +124,7 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
     char symbol = text::At(line, E + 27);
     if (symbol == '_' || symbol == 'W') alarm = WeatherAlarmTest(st, text::Spaces(16) + text::Mid(line, E));
     StorePosition(st, line, timePrefix, rx.sourceKey, text, E, offset, alarm);
-  } else if (!valid && (type == "[" || type == "@" || AllPacketsFlag(st))) {
+  } else if (!valid && ((!bangForm && (kind == '[' || kind == '@')) || AllPacketsFlag(st))) {
     int offset = text::At(line, E + 8) == ']' ? 9 : 0;
     if (text::At(line, E + 6) == ']') offset = 7;
     int start = E;

@@ -25,7 +25,9 @@ inline std::string_view View(std::string_view s, int from, int to = -1) {
 inline bool Is(std::string_view s, int col, std::string_view lit) {
   if (col < 1) return false;
   size_t start = static_cast<size_t>(col - 1);
-  return start + lit.size() <= s.size() && s.compare(start, lit.size(), lit) == 0;
+  if (start + lit.size() > s.size()) return false;
+  // The first character settles most tests without a compare of the rest.
+  return lit.empty() || (s[start] == lit[0] && s.compare(start, lit.size(), lit) == 0);
 }
 
 // The same in capitals (`lit` is written in capitals).

@@ -35,9 +35,10 @@ int ParseHeader(Station& st, const std::string& line) {
     t.KindLabel = "No>:";
     return 0;
   }
-  std::string source = text::Left(line, s);
-  if (!source.empty() && source.back() == '*') source.pop_back();
-  rx.sourceKey = text::Pad(source, 10);
+  std::string_view source = rxtext::View(line, 1, s);
+  if (!source.empty() && source.back() == '*') source.remove_suffix(1);
+  rx.sourceKey.assign(source.substr(0, 10));
+  rx.sourceKey.resize(10, ' ');
 
   if (rxtext::KeyAt(t.PosList[0], rx.sourceKey) && !rxset::MasterOrSlave(st)) {
     t.KindLabel = "My:";
@@ -65,7 +66,7 @@ int ParseHeader(Station& st, const std::string& line) {
     rx.s = s;
   }
 
-  rx.destPrefix = text::Mid(line, s + 2, 2);
+  rx.destPrefix.assign(text::MidView(line, s + 2, 2));
   int code = 0;
 
   if (rxtext::Is(line, s + 2, "DGPS")) {
@@ -77,8 +78,9 @@ int ParseHeader(Station& st, const std::string& line) {
   }
 
   const std::string_view prefix = rx.destPrefix;
-  for (std::string_view p : kAcceptedPrefixes)
-    if (prefix == p) code = 1;
+  if (prefix.size() == 2)
+    for (std::string_view p : kAcceptedPrefixes)
+      if (prefix[0] == p[0] && prefix[1] == p[1]) code = 1;
   // A DX cluster sends to its users' callsigns: every destination counts.
   if (AllPacketsFlag(st) || rxset::OtherBcns(st) || rxset::DxCluster(st)) code = 1;
   // A Mic-E report carries its latitude in the destination.
