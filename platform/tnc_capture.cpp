@@ -54,11 +54,9 @@ bool SplitOffset(std::string_view line, double& offset, std::string_view& rest) 
   return true;
 }
 
-std::vector<CaptureLine> ParseText(std::string_view all) {
-  std::vector<CaptureLine> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
-  double at = 0;
-  std::size_t from = 0;
+}  // namespace
+
+bool NextCaptureLine(std::string_view all, std::size_t& from, double& at, std::string_view& text) {
   while (from < all.size()) {
     std::size_t nl = all.find('\n', from);
     if (nl == std::string_view::npos) nl = all.size();
@@ -72,12 +70,44 @@ std::vector<CaptureLine> ParseText(std::string_view all) {
     if (SplitOffset(line, offset, rest)) {
       if (rest.empty()) continue;
       at = std::max(at, offset);
-      lines.push_back({at, WithRoom(rest)});
+      text = rest;
     } else {
-      lines.push_back({at, WithRoom(line)});
+      text = line;
     }
+    return true;
   }
+  return false;
+}
+
+namespace {
+
+std::vector<CaptureLine> ParseText(std::string_view all) {
+  std::vector<CaptureLine> lines;
+  lines.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+  double at = 0;
+  std::size_t from = 0;
+  for (std::string_view text; NextCaptureLine(all, from, at, text);) lines.push_back({at, WithRoom(text)});
   return lines;
+}
+
+// The whole of an open file; for a regular file read in one go at its length.
+std::string ReadAll(int fd) {
+  std::string data;
+  struct stat info;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    data.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t got = 0;
+    while (got < data.size()) {
+      ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+  }
+  // Whatever follows (a file still growing, a pipe) is appended.
+  char chunk[1 << 16];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) data.append(chunk, static_cast<std::size_t>(n));
+  return data;
 }
 
 }  // namespace
@@ -85,33 +115,67 @@ std::vector<CaptureLine> ParseText(std::string_view all) {
 std::vector<CaptureLine> ParseCapture(const std::string& text) { return ParseText(text); }
 
 bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::string& error) {
+  CaptureText capture;
+  if (!LoadCaptureText(path, capture, error)) return false;
+  lines = ParseText(capture.text);
+  return true;
+}
+
+bool LoadCaptureText(const std::string& path, CaptureText& capture, std::string& error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = "cannot read capture " + path;
     return false;
   }
-  // A file is read in place, mapped; anything else (a pipe) is read through.
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    const std::size_t size = static_cast<std::size_t>(info.st_size);
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map != MAP_FAILED) {
-      ::close(fd);
-      lines = ParseText(std::string_view(static_cast<const char*>(map), size));
-      ::munmap(map, size);
-      return true;
-    }
-  }
-  std::string data;
-  char chunk[1 << 16];
-  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) data.append(chunk, static_cast<std::size_t>(n));
+  capture.text = ReadAll(fd);
   ::close(fd);
-  lines = ParseText(data);
   return true;
 }
 
 CapturePlayer::CapturePlayer(Clock& clock, std::vector<CaptureLine> lines, bool fast, bool loop)
     : elapsed_(clock), lines_(std::move(lines)), fast_(fast), loop_(loop) {}
+
+CapturePlayer::CapturePlayer(Clock& clock, CaptureText capture, bool fast, bool loop)
+    : elapsed_(clock), fast_(fast), loop_(loop), fromText_(true), text_(std::move(capture.text)) {
+  ReadAhead();
+  textEmpty_ = !ahead_;
+}
+
+void CapturePlayer::ReadAhead() {
+  std::string_view line;
+  ahead_ = NextCaptureLine(text_, textFrom_, textAt_, line);
+  if (ahead_) {
+    aheadFrom_ = static_cast<std::size_t>(line.data() - text_.data());
+    aheadSize_ = line.size();
+  }
+}
+
+bool CapturePlayer::HasNext() const { return fromText_ ? ahead_ : next_ < lines_.size(); }
+
+double CapturePlayer::NextAt() const { return fromText_ ? textAt_ : lines_[next_].at; }
+
+bool CapturePlayer::Empty() const { return fromText_ ? textEmpty_ : lines_.empty(); }
+
+std::string CapturePlayer::TakeNext() {
+  if (fromText_) {
+    std::string text = WithRoom(std::string_view(text_).substr(aheadFrom_, aheadSize_));
+    lastAt_ = textAt_;
+    ReadAhead();
+    return text;
+  }
+  // A capture played once hands its lines over; a loop plays them again.
+  std::string text = loop_ ? lines_[next_].text : std::move(lines_[next_].text);
+  ++next_;
+  return text;
+}
+
+std::size_t CapturePlayer::LineCount() const {
+  if (!fromText_) return lines_.size();
+  std::size_t n = 0, from = 0;
+  double at = 0;
+  for (std::string_view line; NextCaptureLine(text_, from, at, line);) ++n;
+  return n;
+}
 
 void CapturePlayer::Start() {
   if (started_) return;
@@ -128,15 +192,21 @@ void CapturePlayer::Inject(const std::string& text, double delaySeconds) {
 }
 
 void CapturePlayer::Wrap() {
-  if (next_ < lines_.size() || !loop_ || lines_.empty()) return;
-  base_ += lines_.back().at + kLoopGap;
+  if (HasNext() || !loop_ || Empty()) return;
+  base_ += (fromText_ ? lastAt_ : lines_.back().at) + kLoopGap;
   if (fast_) base_ = 0;
-  next_ = 0;
+  if (fromText_) {
+    textFrom_ = 0;
+    textAt_ = 0;
+    ReadAhead();
+  } else {
+    next_ = 0;
+  }
 }
 
 double CapturePlayer::NextCaptureAt() const {
-  if (!started_ || next_ >= lines_.size()) return -1;
-  return fast_ ? 0 : base_ + lines_[next_].at;
+  if (!started_ || !HasNext()) return -1;
+  return fast_ ? 0 : base_ + NextAt();
 }
 
 bool CapturePlayer::Ready() {
@@ -162,9 +232,7 @@ std::string CapturePlayer::Take() {
   }
   if (!captureDue) return {};
   ++played_;
-  // A capture played once hands its lines over; a loop plays them again.
-  std::string text = loop_ ? lines_[next_].text : std::move(lines_[next_].text);
-  ++next_;
+  std::string text = TakeNext();
   Wrap();
   return text;
 }
@@ -184,7 +252,7 @@ double CapturePlayer::SecondsUntilReady() {
 }
 
 bool CapturePlayer::Finished() const {
-  return started_ && next_ >= lines_.size() && (!loop_ || lines_.empty()) && injected_.empty();
+  return started_ && !HasNext() && (!loop_ || Empty()) && injected_.empty();
 }
 
 }  // namespace pf

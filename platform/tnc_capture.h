@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/tnc_commands.h"
@@ -30,6 +31,17 @@ std::vector<CaptureLine> ParseCapture(const std::string& text);
 // Reads a capture file; false and an error text when it cannot be read.
 bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::string& error);
 
+// A capture kept as its text, its lines read only as they are played (a long
+// capture then needs no list of lines).
+struct CaptureText {
+  std::string text;
+};
+bool LoadCaptureText(const std::string& path, CaptureText& capture, std::string& error);
+// The capture line of `all` starting at or after `from` (which moves past
+// it): its text, and in `at` its time, the running time of the lines before
+// it carried on. False when no line is left.
+bool NextCaptureLine(std::string_view all, std::size_t& from, double& at, std::string_view& text);
+
 // Plays capture lines as received frames. Paced: each line is ready once its
 // offset has passed since Start(); fast: every line is ready at once. Lines
 // injected from outside (echoes of the station's own frames) are ready after
@@ -37,6 +49,7 @@ bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::
 class CapturePlayer : public TncFrameSource {
  public:
   CapturePlayer(Clock& clock, std::vector<CaptureLine> lines, bool fast, bool loop);
+  CapturePlayer(Clock& clock, CaptureText capture, bool fast, bool loop);
 
   // The capture's time begins now (the port was opened). Before the first
   // Start() nothing is ready.
@@ -50,7 +63,7 @@ class CapturePlayer : public TncFrameSource {
   bool Finished() const override;
 
   std::size_t LinesPlayed() const { return played_; }
-  std::size_t LineCount() const { return lines_.size(); }
+  std::size_t LineCount() const;
 
   // Seconds between the last line and the first when playing in a loop.
   static constexpr double kLoopGap = 1.0;
@@ -64,6 +77,12 @@ class CapturePlayer : public TncFrameSource {
   // Elapsed seconds at which the next capture line is due; negative when none.
   double NextCaptureAt() const;
   void Wrap();
+  // The next capture line in either form: there is one, its time, its text.
+  bool HasNext() const;
+  double NextAt() const;
+  std::string TakeNext();
+  bool Empty() const;
+  void ReadAhead();   // from the text: finds the next line
 
   ElapsedTime elapsed_;
   std::vector<CaptureLine> lines_;
@@ -73,6 +92,17 @@ class CapturePlayer : public TncFrameSource {
   double base_ = 0;          // elapsed seconds at which the capture (this loop round) began
   std::size_t played_ = 0;   // capture lines taken, over all loop rounds
   std::deque<Injected> injected_;  // in order of `at`
+
+  // Played from the text: the line read ahead is text_[aheadFrom_, +aheadSize_)
+  // at textAt_; the text after it starts at textFrom_.
+  bool fromText_ = false;
+  std::string text_;
+  std::size_t textFrom_ = 0;
+  double textAt_ = 0;
+  bool ahead_ = false;
+  std::size_t aheadFrom_ = 0, aheadSize_ = 0;
+  bool textEmpty_ = true;
+  double lastAt_ = 0;   // time of the line taken last (the last line, at the end)
 };
 
 }  // namespace pf

@@ -141,14 +141,23 @@ SimTncPort::SimTncPort(Clock& clock, std::vector<CaptureLine> lines, const SimTn
       spm_(options.spm),
       tnc_(clock, hasGps_ && spm_ ? static_cast<TncFrameSource*>(&merged_) : &player_, &sink_) {}
 
+SimTncPort::SimTncPort(Clock& clock, CaptureText capture, const SimTncOptions& options, FromText)
+    : player_(clock, std::move(capture), options.fast, options.loop),
+      sink_(player_, options.echoCall, options.echoDelay),
+      gps_(clock, options.gpsSentences, options.gpsEvery),
+      merged_(player_, gps_),
+      hasGps_(!gps_.Empty()),
+      spm_(options.spm),
+      tnc_(clock, hasGps_ && spm_ ? static_cast<TncFrameSource*>(&merged_) : &player_, &sink_) {}
+
 std::unique_ptr<SimTncPort> SimTncPort::Make(const std::string& text, const std::string& homeDir,
                                              Clock& clock, std::string& error) {
   SimTncOptions options;
   if (!ParseSimSpec(text, homeDir, options, error)) return nullptr;
-  std::vector<CaptureLine> lines;
-  if (!options.capture.empty() && !LoadCapture(options.capture, lines, error)) return nullptr;
+  CaptureText capture;
+  if (!options.capture.empty() && !LoadCaptureText(options.capture, capture, error)) return nullptr;
   if (!options.gpsFile.empty() && !GpsFeed::Load(options.gpsFile, options.gpsSentences, error)) return nullptr;
-  return std::make_unique<SimTncPort>(clock, std::move(lines), options);
+  return std::make_unique<SimTncPort>(clock, std::move(capture), options, FromText{});
 }
 
 bool SimTncPort::Open(int baud) {

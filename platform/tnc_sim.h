@@ -77,6 +77,10 @@ std::string EchoOf(const std::string& frame, const std::string& call);
 class SimTncPort : public SerialPort {
  public:
   SimTncPort(Clock& clock, std::vector<CaptureLine> lines, const SimTncOptions& options);
+  // Plays the capture text, each line read as it falls due (the port Make
+  // builds; the tag keeps `{}` for a capture meaning no lines).
+  struct FromText {};
+  SimTncPort(Clock& clock, CaptureText capture, const SimTncOptions& options, FromText);
   // Builds the port from a settings text after "sim:"; nullptr and an error
   // text when the text or the capture file is bad.
   static std::unique_ptr<SimTncPort> Make(const std::string& text, const std::string& homeDir,

@@ -28,6 +28,21 @@ TEST(TextColumns, SlicesNeverReadPastTheEnd) {
   EXPECT_EQ(text::At(rec, 99), ' ');
 }
 
+TEST(TextColumns, ViewsSliceAsTheCopiesDo) {
+  // Every column and length around a short record, with the odd ones the
+  // rules give a meaning (column 0 and below, lengths of -1 and below).
+  const std::string rec = "N0CALL-9  201530";
+  for (int col = -3; col <= 19; ++col) {
+    for (int len = -3; len <= 19; ++len) {
+      EXPECT_EQ(std::string(text::MidView(rec, col, len)), text::Mid(rec, col, len)) << col << "," << len;
+      EXPECT_EQ(std::string(text::ColsView(rec, col, len)), text::Cols(rec, col, len)) << col << "," << len;
+    }
+    EXPECT_EQ(std::string(text::MidView(rec, col)), text::Mid(rec, col)) << col;
+  }
+  for (const char* s : {"", " ", "    ", "x", "  x y  ", " x", "x ", "\tx\t"})
+    EXPECT_EQ(std::string(text::TrimView(s)), text::Trim(s)) << '"' << s << '"';
+}
+
 TEST(TextColumns, OverwriteLandsAtItsColumns) {
   std::string rec = "ABC";
   text::SetMid(rec, 6, "XY");

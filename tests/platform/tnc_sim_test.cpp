@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/clock.h"
@@ -201,6 +203,61 @@ TEST(SimTncTest, ParsesSettingsText) {
     EXPECT_EQ(o.echoCall, c.echo) << c.text;
     EXPECT_DOUBLE_EQ(o.echoDelay, c.delay) << c.text;
   }
+}
+
+// What a port gives over a run: a few reads each step with the time they
+// came at (a looped fast capture never ends), until it is drained or the
+// steps run out. Time moves to the next data each step.
+std::string Transcript(VirtualClock& clock, SimTncPort& port, int steps) {
+  std::string log;
+  for (int i = 0; i < steps && !port.Drained(); ++i) {
+    log += std::to_string(clock.Timer()) + " ";
+    for (int k = 0; k < 3 && port.Waiting() > 0; ++k) log += port.Read(40);
+    log += "|";
+    double next = port.SecondsUntilData();
+    if (next < 0) break;
+    clock.Advance(next > 0 ? next : 0.25);
+  }
+  return log + (port.Drained() ? "drained" : "running");
+}
+
+TEST(SimTncTest, ACaptureFilePlaysAsItsParsedLines) {
+  // The port made from a file reads its lines as they fall due; it must play
+  // exactly what the same text parsed up front plays, paced, fast and looped.
+  char pattern[] = "/tmp/vemo_capture_XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const char* captures[] = {
+      "W1AW>APRS:hi\nK1ABC>APRS,RELAY*:yo\n",
+      "0 A>B:1\n12.5 C>D:2\nE>F:3\n",
+      "# heading\n\n   \n5\tA>B:x\r\n#7 C>D:y\n8 \n9 G>H:z\r\r\n",
+      "10 A>B:x\n5 C>D:y\n3.5 E>F:w",   // backwards, and no line end at the end
+      "",
+      "# nothing but a comment\n",
+  };
+  const char* specs[] = {"", "@fast", "@loop", "@fast,loop"};
+  for (const char* capture : captures) {
+    std::ofstream(dir + "/c.cap", std::ios::binary) << capture;
+    for (const char* spec : specs) {
+      std::string error;
+      SimTncOptions options;
+      ASSERT_TRUE(ParseSimSpec(std::string("c.cap") + spec, dir, options, error)) << error;
+      VirtualClock clockA, clockB;
+      SimTncPort parsed(clockA, ParseCapture(capture), options);
+      auto fromFile = SimTncPort::Make(std::string("c.cap") + spec, dir, clockB, error);
+      ASSERT_TRUE(fromFile) << error;
+      EXPECT_EQ(fromFile->Player().LineCount(), parsed.Player().LineCount()) << capture;
+      parsed.Open(9600);
+      fromFile->Open(9600);
+      EXPECT_EQ(Transcript(clockB, *fromFile, 12), Transcript(clockA, parsed, 12)) << capture << spec;
+      EXPECT_EQ(fromFile->Player().LinesPlayed(), parsed.Player().LinesPlayed()) << capture << spec;
+    }
+  }
+  std::string error;
+  VirtualClock clock;
+  EXPECT_FALSE(SimTncPort::Make("missing.cap", dir, clock, error));
+  EXPECT_NE(error.find("cannot read capture"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SimTncTest, LoopStartsTheCaptureAgain) {

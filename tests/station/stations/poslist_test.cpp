@@ -32,6 +32,48 @@ TEST(PosList, FindStationComparesTenCharactersExactly) {
   EXPECT_EQ(FindStation(rx.st, "W8OWN     "), 0);
 }
 
+// The slot a scan from the top finds, as the lookups must answer.
+int Scan(const std::array<std::string, kPosSlots>& list, int count, const std::string& key) {
+  for (int i = 0; i <= count; ++i)
+    if (list[i].size() >= 10 && list[i].compare(0, 10, key) == 0) return i;
+  return -1;
+}
+
+TEST(PosList, LookupsFollowEveryMoveOfTheLists) {
+  // Stations and LATEST entries looked up, then moved by overflow, deletion
+  // and ordering: each key is found where it now is, and keys never listed
+  // (hundreds of them, sharing the remembered places of listed ones) are not.
+  RxStation rx;
+  auto& t = rx.st.tables;
+  for (int i = 1; i <= 78; ++i) AddLatest(rx.st, Key(i));
+  Fill(rx.st, 78);
+  auto check = [&](const char* when) {
+    for (int i = 0; i <= 120; ++i) {
+      const std::string key = Key(i);
+      EXPECT_EQ(FindStation(rx.st, key), Scan(t.PosList, t.StationCount, key)) << when << " " << key;
+      EXPECT_EQ(FindLatest(rx.st, key), Scan(t.LatestList, t.LatestCount, key)) << when << " " << key;
+    }
+    for (int i = 0; i < 400; ++i) {
+      const std::string key = text::Pad("NO" + std::to_string(i), 10);
+      EXPECT_EQ(FindStation(rx.st, key), -1) << when << " " << key;
+      EXPECT_EQ(FindLatest(rx.st, key), -1) << when << " " << key;
+    }
+  };
+  check("filled");
+  AddStation(rx.st, Key(90));   // the 79th: slot 1 goes, the rest move down
+  AddLatest(rx.st, Key(91));
+  check("overflow");
+  DeleteStation(rx.st, 10, true);
+  check("deleted");
+  for (int i = 1; i <= t.StationCount; ++i)   // newest first, so ordering turns them round
+    t.PosList[i].replace(10, 6, text::ZeroPad(900000 - i, 6));
+  for (int i = 1; i <= t.LatestCount; ++i) t.LatestList[i].replace(10, 6, text::ZeroPad(900000 - i, 6));
+  OrderLists(rx.st);
+  check("ordered");
+  ClearLists(rx.st);
+  check("cleared");
+}
+
 TEST(PosList, NewStationRecord) {
   RxStation rx;
   int slot = AddStation(rx.st, "W8ABC     ");
