@@ -2,6 +2,11 @@
 // a capture through the port as the station does, and converse lines turned
 // into frames.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/clock.h"
 #include "platform/tnc_sim.h"
@@ -25,6 +30,35 @@ static void BM_FastReplay(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FastReplay)->Unit(benchmark::kMillisecond);
+
+// A 100000-line capture file made into a port (read from disk) and played
+// @fast to its end, as a long replay of the whole station starts.
+static void BM_CaptureFileReplay(benchmark::State& state) {
+  char path[] = "/tmp/vemo_bench_capture_XXXXXX";
+  int fd = ::mkstemp(path);
+  if (fd < 0) {
+    state.SkipWithError("no temporary file");
+    return;
+  }
+  ::close(fd);
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 100000; ++i)
+      out << "0 W1AW-" << i % 16 << ">APRS,RELAY*,WIDE2-1:!4140.00N/07230.00W-PHG5130 test\n";
+  }
+  pf::VirtualClock clock;
+  std::string error;
+  for (auto _ : state) {
+    auto port = pf::SimTncPort::Make(std::string(path) + "@fast", "", clock, error);
+    port->Open(9600);
+    std::size_t got = 0;
+    while (!port->Drained()) got += port->Read(256).size();
+    benchmark::DoNotOptimize(got);
+  }
+  std::remove(path);
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(BM_CaptureFileReplay)->Unit(benchmark::kMillisecond);
 
 static void BM_CaptureParse(benchmark::State& state) {
   std::string capture;
