@@ -67,6 +67,9 @@ void Screen::FlushRect(Page& p, int x1, int y1, int x2, int y2) const {
 }
 
 void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
+  if (rec_.on)
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) Written(x, y);
   const int ch = CellHeight();
   int y = y1;
   while (y <= y2) {
@@ -116,6 +119,7 @@ bool Screen::SetMode(GraphicsMode mode) {
 // Both pages blank, the power-on palette, the text cursor home: what the PC
 // gives after any mode or text-layout change.
 void Screen::ResetPicture() {
+  Spoil();
   for (Page& p : pages_) {
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
     std::fill(p.cells.begin(), p.cells.end(), TextCell{});
@@ -145,6 +149,7 @@ bool Screen::SetTextRows(int rows) {
 }
 
 bool Screen::SetPages(int drawPage, int visiblePage) {
+  Spoil();
   if (drawPage < 0 || drawPage > 1 || visiblePage < 0 || visiblePage > 1) return false;
   bool wantsSecond = drawPage == 1 || visiblePage == 1;
   if (wantsSecond && (!caps_.secondPage || mode_ == GraphicsMode::k640x200x2)) return false;
@@ -155,6 +160,7 @@ bool Screen::SetPages(int drawPage, int visiblePage) {
 }
 
 void Screen::SetPalette(int reg, int value) {
+  Spoil();
   if (reg < 0 || reg > 15) return;
   palette_[reg] = static_cast<uint8_t>(value & 63);
   ++generation_;
@@ -173,6 +179,7 @@ std::array<uint8_t, 3> Screen::PaletteRgb(int index) const {
 }
 
 void Screen::Clear() {
+  Spoil();
   Page& p = pages_[drawPage_];
   std::fill(p.pixels.begin(), p.pixels.end(), 0);
   std::fill(p.cells.begin(), p.cells.end(), TextCell{});
@@ -191,10 +198,12 @@ void Screen::PSet(int x, int y, int colour) {
   Page& p = pages_[drawPage_];
   Touch(p, x, y);
   p.pixels[y * kWidth + x] = Ink(colour);
+  Written(x, y);
   ++generation_;
 }
 
 int Screen::Point(int x, int y) const {
+  Spoil();
   if (x < 0 || x >= kWidth || y < 0 || y >= height_) return -1;
   Page& p = pages_[drawPage_];
   if (p.pendingCount) FlushRect(p, x, y, x, y);
@@ -233,6 +242,7 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
       } else if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < height_) {
         Touch(page, x1, y1);
         pixels[y1 * kWidth + x1] = ink;
+        Written(x1, y1);
       }
     }
     bit = bit == 1 ? 0x8000 : bit >> 1;
@@ -370,6 +380,7 @@ void Screen::Circle(int cx, int cy, int radius, int colour, double startAngle, d
 }
 
 void Screen::Paint(int x, int y, int fillColour, int borderColour) {
+  Spoil();
   if (Point(x, y) < 0) return;
   if (mode_ == GraphicsMode::k640x200x2) {
     fillColour = fillColour != 0 ? 1 : 0;
@@ -420,6 +431,13 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
   // (x, y) through pixels not of `colour`, as they were before the fill:
   // each is visited once, so on a two-colour picture, where a pixel set to
   // `colour` reads back as another colour, the fill still ends.
+  if (rec_.on) {
+    // A step of its own, with the call itself for a picture that differs.
+    CloseStampStep();
+    Stamp& st = rec_.stamp;
+    st.steps.push_back({colour, x, y, left, top, right, bottom,
+                        static_cast<uint32_t>(st.runs.size()), 0});
+  }
   const int xa = std::max(left, 0), xb = std::min(right, kWidth - 1);
   const int ya = std::max(top, 0), yb = std::min(bottom, height_ - 1);
   if (x < xa || x > xb || y < ya || y > yb) return;
@@ -468,6 +486,13 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
     std::fill(&p.pixels[static_cast<size_t>(sy) * kWidth + l],
               &p.pixels[static_cast<size_t>(sy) * kWidth + r] + 1, ink);
     TouchRect(p, l, sy, r, sy);
+    if (rec_.on) {
+      Stamp& st = rec_.stamp;
+      st.runs.push_back({static_cast<int16_t>(sy), static_cast<int16_t>(l), static_cast<int16_t>(r), ink});
+      st.steps.back().count += 1;
+      st.x1 = std::min(st.x1, l), st.x2 = std::max(st.x2, r);
+      st.y1 = std::min(st.y1, sy), st.y2 = std::max(st.y2, sy);
+    }
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < ya || ny > yb) continue;
       bool run = false;
@@ -502,6 +527,7 @@ Image Screen::Get(int x1, int y1, int x2, int y2) const {
 }
 
 void Screen::PutXor(int x, int y, const Image& image) {
+  Spoil();
   auto& px = pages_[drawPage_].pixels;
   uint8_t mask = mode_ == GraphicsMode::k640x200x2 ? 1 : 15;
   {
@@ -520,6 +546,135 @@ void Screen::PutXor(int x, int y, const Image& image) {
     }
   }
   ++generation_;
+}
+
+// ---- stamps ----
+
+void Screen::BeginStamp() {
+  if (rec_.on) {   // no nesting
+    rec_.spoiled = true;
+    return;
+  }
+  Page& b = rec_.blank;
+  if (b.pixels.empty()) {
+    b.pixels.assign(kWidth * kMaxHeight, kBlankInk);
+    b.cells.assign(kCols * kMaxRows, TextCell{});
+    b.intact.assign(kCols * kMaxRows, 0);
+    b.pending.assign(kCols * kMaxRows, 0);
+    b.overlays.assign(kCols * kMaxRows, {});
+    b.overlayCount.assign(kCols * kMaxRows, 0);
+    rec_.seen.assign(kWidth * kMaxHeight, 0);
+  }
+  rec_.on = true;
+  rec_.spoiled = referenceDrawing;   // the plain mode draws every call itself
+  rec_.stamp = Stamp{};
+  rec_.stamp.mode = mode_;
+  rec_.stamp.height = height_;
+  rec_.stamp.x1 = kWidth;
+  rec_.stamp.y1 = kMaxHeight;
+  rec_.written.clear();
+  rec_.page = drawPage_;
+  std::swap(pages_[drawPage_], rec_.blank);
+}
+
+// The pixels written since the last step become runs of a plain step, each
+// pixel once with the colour it ended with.
+void Screen::CloseStampStep() {
+  if (rec_.written.empty()) return;
+  std::vector<uint32_t>& w = rec_.written;
+  size_t n = 0;
+  for (uint32_t i : w)
+    if (!rec_.seen[i]) {
+      rec_.seen[i] = 1;
+      w[n++] = i;
+    }
+  w.resize(n);
+  std::sort(w.begin(), w.end());
+  const Page& b = pages_[drawPage_];
+  Stamp& st = rec_.stamp;
+  Stamp::Step step;
+  step.first = static_cast<uint32_t>(st.runs.size());
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t i = w[k];
+    rec_.seen[i] = 0;
+    const int y = static_cast<int>(i / kWidth), x = static_cast<int>(i % kWidth);
+    const uint8_t ink = b.pixels[i];
+    st.x1 = std::min(st.x1, x), st.x2 = std::max(st.x2, x);
+    st.y1 = std::min(st.y1, y), st.y2 = std::max(st.y2, y);
+    if (st.runs.size() > step.first) {
+      Stamp::Run& last = st.runs.back();
+      if (last.y == y && last.x1 + 1 == x && last.ink == ink) {
+        last.x1 = static_cast<int16_t>(x);
+        continue;
+      }
+    }
+    st.runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(x), ink});
+  }
+  step.count = static_cast<uint32_t>(st.runs.size()) - step.first;
+  st.steps.push_back(step);
+  w.clear();
+}
+
+bool Screen::EndStamp(Stamp& out) {
+  if (!rec_.on) return false;
+  CloseStampStep();
+  std::swap(pages_[rec_.page], rec_.blank);
+  rec_.on = false;
+  Page& b = rec_.blank;
+  if (rec_.spoiled) {
+    // Whatever went on the blank page, it starts blank again.
+    std::fill(b.pixels.begin(), b.pixels.end(), kBlankInk);
+    std::fill(b.cells.begin(), b.cells.end(), TextCell{});
+    std::fill(b.pending.begin(), b.pending.end(), 0);
+    std::fill(b.overlayCount.begin(), b.overlayCount.end(), 0);
+    b.pendingCount = 0;
+    rec_.written.clear();
+    return false;
+  }
+  for (const Stamp::Run& r : rec_.stamp.runs)
+    std::fill(&b.pixels[static_cast<size_t>(r.y) * kWidth + r.x0],
+              &b.pixels[static_cast<size_t>(r.y) * kWidth + r.x1] + 1, kBlankInk);
+  out = std::move(rec_.stamp);
+  rec_.stamp = Stamp{};
+  return true;
+}
+
+bool Screen::PutStamp(const Stamp& stamp) {
+  if (rec_.on) {
+    rec_.spoiled = true;
+    return false;
+  }
+  if (stamp.mode != mode_ || stamp.height != height_) return false;
+  Page& p = pages_[drawPage_];
+  // The text under the drawing goes down first, and those cells no longer
+  // hold just their glyphs.
+  if (stamp.x1 <= stamp.x2) TouchRect(p, stamp.x1, stamp.y1, stamp.x2, stamp.y2);
+  // Once a fill met its colour where it went on the blank page, the pixels
+  // it left differ, and every later fill is done afresh.
+  bool afresh = false;
+  for (const Stamp::Step& step : stamp.steps) {
+    const Stamp::Run* const begin = stamp.runs.data() + step.first;
+    const Stamp::Run* const end = begin + step.count;
+    if (step.fillColour >= 0) {
+      for (const Stamp::Run* r = begin; !afresh && r < end; ++r) {
+        const uint8_t* row = &p.pixels[static_cast<size_t>(r->y) * kWidth];
+        for (int x = r->x0; x <= r->x1; ++x)
+          if (row[x] == step.fillColour) {
+            afresh = true;
+            break;
+          }
+      }
+      if (afresh) {
+        FillWithin(step.x, step.y, step.fillColour, step.left, step.top, step.right, step.bottom);
+        continue;
+      }
+    }
+    for (const Stamp::Run* r = begin; r < end; ++r)
+      std::fill(&p.pixels[static_cast<size_t>(r->y) * kWidth + r->x0],
+                &p.pixels[static_cast<size_t>(r->y) * kWidth + r->x1] + 1, r->ink);
+  }
+  ++generation_;
+  return true;
 }
 
 // ---- text ----
@@ -586,6 +741,7 @@ void Screen::DrawCell(Page& p, int index) const {
 }
 
 void Screen::Print(const std::string& text) {
+  Spoil();
   Page& p = pages_[drawPage_];
   if (!referenceDrawing && curCol_ == 1 && text.size() >= kCols) {
     // A whole row: every cell takes its new text and waits to be drawn, with

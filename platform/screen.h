@@ -29,6 +29,29 @@ struct Image {
   std::vector<uint8_t> pixels;
 };
 
+// What a run of drawing calls did to the pixels, recorded on a blank page
+// by BeginStamp/EndStamp and put down again by PutStamp exactly as the calls
+// would draw it on the picture as it then is: plain pixels go down as they
+// were drawn; a bounded fill (FillWithin) reaches the same pixels as on the
+// blank page unless the picture already holds its colour where it went, and
+// then it is done afresh.
+struct Stamp {
+  struct Run {
+    int16_t y, x0, x1;
+    uint8_t ink;
+  };
+  struct Step {
+    int fillColour = -1;                    // -1: plain pixels; else a bounded fill
+    int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;   // the fill's call
+    uint32_t first = 0, count = 0;          // its runs
+  };
+  std::vector<Run> runs;
+  std::vector<Step> steps;
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;     // around every pixel drawn
+  GraphicsMode mode = GraphicsMode::k640x350x16;
+  int height = 350;
+};
+
 struct TextCell {
   char ch = ' ';
   uint8_t fg = 7, bg = 0;
@@ -78,6 +101,17 @@ class Screen {
   void FillWithin(int x, int y, int colour, int left, int top, int right, int bottom);
   Image Get(int x1, int y1, int x2, int y2) const;
   void PutXor(int x, int y, const Image& image);
+
+  // Recording: between BeginStamp and EndStamp drawing goes to a blank page
+  // of its own, not to the picture. EndStamp returns false when the calls
+  // did something a stamp cannot repeat (read pixels, printed, changed the
+  // mode, pages or palette, or filled without bounds); their drawing is then
+  // lost and must be done again for real. PutStamp returns false (drawing
+  // nothing) for a stamp made in another display mode.
+  void BeginStamp();
+  bool EndStamp(Stamp& out);
+  bool Recording() const { return rec_.on; }
+  bool PutStamp(const Stamp& stamp);
 
   // Text over graphics. Rows and columns are 1-based.
   void Locate(int row, int col);
@@ -148,6 +182,22 @@ class Screen {
     if (mode_ == GraphicsMode::k640x200x2) return colour != 0 ? 1 : 0;
     return static_cast<uint8_t>(colour & 15);
   }
+  // While a stamp is recorded: the blank page drawn on (swapped in for the
+  // drawing page), the pixels written since the last fill, in order.
+  struct StampRecording {
+    bool on = false, spoiled = false;
+    int page = 0;                   // the drawing page the blank one stands in for
+    Stamp stamp;
+    std::vector<uint32_t> written;
+    std::vector<uint8_t> seen;      // per pixel, while a step's runs are made
+    Page blank;                     // pixels kBlankInk where nothing was drawn
+  };
+  static constexpr uint8_t kBlankInk = 0xFF;
+  void Spoil() const { if (rec_.on) rec_.spoiled = true; }
+  void Written(int x, int y) {
+    if (rec_.on) rec_.written.push_back(static_cast<uint32_t>(y * 640 + x));
+  }
+  void CloseStampStep();
   static constexpr int kTextRowsMax = 43;
   std::array<uint8_t, 350> cellRowOfY_{};  // text row (0-based) of each pixel row
   AdapterCaps caps_;
@@ -160,6 +210,7 @@ class Screen {
   int curRow_ = 1, curCol_ = 1;
   uint8_t fg_ = 7, bg_ = 0;
   uint64_t generation_ = 0;
+  mutable StampRecording rec_;   // mutable: a read while recording spoils it
 };
 
 // Where the font files come from (the VGA faces of Debian's console fonts).

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "mapfiles/maplist.h"
 #include "platform/screen.h"
@@ -94,6 +95,14 @@ struct MapState {
   std::array<std::string, kGlyphCount> glyphs{};   // GlyphTable (InitGlyphs)
   std::string pendingNote;   // a notice to show once the map picture is drawn
   std::string ssidSymbols = "aBfbYX's>SOjRkv";     // SsidSymbolTable, SSID 1..15
+  // Symbols as drawn before, by their exact drawing call: a station heard
+  // again at the same place is put down from its stamp.
+  struct SymbolStamp {
+    pf::Stamp stamp;
+    TurtlePen pen;   // where the drawing left the pen
+  };
+  std::unordered_map<std::string, SymbolStamp> symbolStamps;
+  uint64_t symbolStampsPut = 0;   // symbols put down from a stamp
 
   // --- Station plotting ---
   std::string showJust;          // ShowJustFilter: "", "DoL", "DoM", "DoW" or a symbol code

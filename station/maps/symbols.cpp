@@ -3,6 +3,7 @@
 // numbered symbols use the map digit glyphs; aircraft turn with the course;
 // area objects ("l") draw their shape between two screen points.
 #include <cmath>
+#include <cstring>
 
 #include "platform/font.h"
 #include "platform/screen.h"
@@ -87,10 +88,11 @@ const char* const kCarBody = "u6l2r2d2l9h1r2fg3r5e3";
 
 }  // namespace
 
-void DrawSymbol(Station& s, char code, double course, double speed, double x, double y, int colour,
-                int size) {
+namespace {
+
+void DrawSymbolPicture(Station& s, char code, double course, double speed, double x, double y,
+                       int colour, int size) {
   MapState& m = s.maps;
-  if (m.glyphs[0].empty()) InitGlyphs(m);
   // Built in place: the label is set for every symbol drawn.
   s.core.traceLabel.assign("DrawSymbol=").append(1, code).append("  CSE,SPD=");
   s.core.traceLabel.append(text::Str(course)).append(text::Str(speed));
@@ -512,6 +514,49 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     for (int d = -24; d <= 24; d += 8) p.Ln(d, 6, d + 4, 10);
   }
   s.core.traceLabel = "Finished Draw Symbol";
+}
+
+}  // namespace
+
+void DrawSymbol(Station& s, char code, double course, double speed, double x, double y, int colour,
+                int size) {
+  MapState& m = s.maps;
+  if (m.glyphs[0].empty()) InitGlyphs(m);
+  pf::Screen& sc = s.pf.screen;
+  // Area objects flood their shapes without bounds: always drawn.
+  if (code == 'l' || sc.referenceDrawing || sc.Recording()) {
+    DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
+    return;
+  }
+  // The call exactly, with what else the picture depends on.
+  struct Key {
+    double course, speed, x, y, v;
+    int colour, size, height, mode;
+    char code;
+  } key;
+  std::memset(&key, 0, sizeof key);   // the padding too: the key is compared as bytes
+  key.course = course, key.speed = speed, key.x = x, key.y = y, key.v = m.v;
+  key.colour = colour, key.size = size, key.height = sc.Height();
+  key.mode = static_cast<int>(sc.Mode()), key.code = code;
+  const std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
+  auto found = m.symbolStamps.find(bytes);
+  if (found != m.symbolStamps.end() && sc.PutStamp(found->second.stamp)) {
+    m.pen = found->second.pen;
+    s.core.traceLabel = "Finished Draw Symbol";
+    ++m.symbolStampsPut;
+    return;
+  }
+  constexpr size_t kMostStamps = 4096;   // a few hundred kilobytes
+  if (m.symbolStamps.size() >= kMostStamps) m.symbolStamps.clear();
+  MapState::SymbolStamp made;
+  sc.BeginStamp();
+  DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
+  if (sc.EndStamp(made.stamp) && sc.PutStamp(made.stamp)) {
+    made.pen = m.pen;
+    m.symbolStamps[bytes] = std::move(made);
+    return;
+  }
+  DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
 }
 
 void DrawOverlay(Station& s, char overlay, double x, double y) {
