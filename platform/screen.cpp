@@ -28,14 +28,7 @@ constexpr uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59
 }  // namespace
 
 Screen::Screen(AdapterCaps caps) : caps_(caps) {
-  for (Page& p : pages_) {
-    p.pixels.assign(kWidth * kMaxHeight, 0);
-    p.cells.assign(kCols * kMaxRows, TextCell{});
-    p.intact.assign(kCols * kMaxRows, 0);
-    p.pending.assign(kCols * kMaxRows, 0);
-    p.overlays.assign(kCols * kMaxRows, {});
-    p.overlayCount.assign(kCols * kMaxRows, 0);
-  }
+  for (Page& p : pages_) PageInit(p, 0);
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   if (!caps_.mode640x350) {
     // A weaker adapter starts in the best mode it has.
@@ -43,6 +36,20 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
     height_ = 200;
   }
   LayoutChanged();
+}
+
+// A page of one colour with no text.
+void Screen::PageInit(Page& p, uint8_t ink) const {
+  p.pixels.assign(kWidth * kMaxHeight, ink);
+  p.cells.assign(kCols * kMaxRows, TextCell{});
+  p.intact.assign(kCols * kMaxRows, 0);
+  p.pending.assign(kCols * kMaxRows, 0);
+  p.pendingCount = 0;
+  p.rowPending.fill(0);
+  for (auto& o : p.overlays) o.clear();
+  p.order = 0;
+  p.printedAt.assign(kCols * kMaxRows, 0);
+  p.covered.assign(kCols * kMaxRows, 0);
 }
 
 // The text-cell geometry follows the picture height and the row count.
@@ -62,7 +69,8 @@ void Screen::FlushRect(Page& p, int x1, int y1, int x2, int y2) const {
   if (p.pendingCount == 0) return;
   const int r2 = std::min<int>(cellRowOfY_[y2], kTextRowsMax - 1);
   for (int r = cellRowOfY_[y1]; r <= r2; ++r)
-    for (int c = x1 >> 3; c <= (x2 >> 3); ++c)
+    if (p.rowPending[r])
+      for (int c = x1 >> 3; c <= (x2 >> 3); ++c)
       if (p.pending[r * kCols + c]) DrawCell(p, r * kCols + c);
 }
 
@@ -70,33 +78,38 @@ void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
   if (rec_.on)
     for (int y = y1; y <= y2; ++y)
       for (int x = x1; x <= x2; ++x) Written(x, y);
+  // The pixels go down at once, under pending text too: a pending cell is
+  // drawn whole, and then takes the overlay again.
+  for (int y = y1; y <= y2; ++y) {
+    uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + x1];
+    if (x1 == x2) *at = ink;
+    else std::fill(at, at + (x2 - x1) + 1, ink);
+  }
   const int ch = CellHeight();
-  int y = y1;
-  while (y <= y2) {
-    const int row = cellRowOfY_[y];
-    // The pixel rows of this text row within the rectangle (the rows below
-    // the text grid, if any, go one by one).
-    const int yEnd = row < kTextRowsMax ? std::min(y2, row * ch + ch - 1) : y;
-    for (int c = x1 >> 3; c <= (x2 >> 3); ++c) {
-      const int xa = std::max(x1, c * 8), xb = std::min(x2, c * 8 + 7);
-      if (row < kTextRowsMax) {
-        const int index = row * kCols + c;
-        if (p.pending[index] && p.overlayCount[index] < Page::kMaxOverlays) {
-          p.overlays[index][p.overlayCount[index]++] = {
-              static_cast<uint8_t>(xa - c * 8), static_cast<uint8_t>(xb - c * 8),
-              static_cast<uint8_t>(y - row * ch), static_cast<uint8_t>(yEnd - row * ch), ink};
-          continue;
-        }
-        if (p.pending[index]) DrawCell(p, index);
-        p.intact[index] = 0;
-      }
-      uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + xa];
-      for (int k = 0; k <= yEnd - y; ++k) {
-        if (xa == xb) at[k * kWidth] = ink;   // a vertical line: one pixel a row
-        else std::fill(at + k * kWidth, at + k * kWidth + (xb - xa) + 1, ink);
-      }
+  const int c1 = x1 >> 3, c2 = x2 >> 3;
+  const int r2 = std::min<int>(cellRowOfY_[y2], kTextRowsMax - 1);
+  for (int row = cellRowOfY_[y1]; row <= r2; ++row) {
+    const int first = row * kCols;
+    std::fill(&p.intact[first + c1], &p.intact[first + c2] + 1, 0);
+    if (p.rowPending[row] == 0) continue;
+    std::vector<Page::Overlay>& list = p.overlays[row];
+    if (list.size() >= Page::kMaxOverlays) {
+      // Too many: the row's waiting text goes down, under the new pixels.
+      for (int c = 0; c < kCols; ++c)
+        if (p.pending[first + c]) DrawCell(p, first + c);
+      const int top = row * ch, bottom = std::min(top + ch - 1, height_ - 1);
+      const int ya = std::max(y1, top), yb = std::min(y2, bottom);
+      for (int y = ya; y <= yb; ++y)
+        std::fill(&p.pixels[static_cast<size_t>(y) * kWidth + x1],
+                  &p.pixels[static_cast<size_t>(y) * kWidth + x2] + 1, ink);
+      std::fill(&p.intact[first + c1], &p.intact[first + c2] + 1, 0);
+      continue;
     }
-    y = yEnd + 1;
+    const int top = row * ch;
+    list.push_back({static_cast<int16_t>(x1), static_cast<int16_t>(x2),
+                    static_cast<uint8_t>(std::max(y1, top) - top),
+                    static_cast<uint8_t>(std::min(y2, top + ch - 1) - top), ink, ++p.order});
+    std::fill(&p.covered[first + c1], &p.covered[first + c2] + 1, 1);
   }
 }
 
@@ -120,14 +133,7 @@ bool Screen::SetMode(GraphicsMode mode) {
 // gives after any mode or text-layout change.
 void Screen::ResetPicture() {
   Spoil();
-  for (Page& p : pages_) {
-    std::fill(p.pixels.begin(), p.pixels.end(), 0);
-    std::fill(p.cells.begin(), p.cells.end(), TextCell{});
-    std::fill(p.intact.begin(), p.intact.end(), 0);
-    std::fill(p.pending.begin(), p.pending.end(), 0);
-    std::fill(p.overlayCount.begin(), p.overlayCount.end(), 0);
-    p.pendingCount = 0;
-  }
+  for (Page& p : pages_) PageInit(p, 0);
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   curRow_ = curCol_ = 1;
   LayoutChanged();
@@ -180,13 +186,7 @@ std::array<uint8_t, 3> Screen::PaletteRgb(int index) const {
 
 void Screen::Clear() {
   Spoil();
-  Page& p = pages_[drawPage_];
-  std::fill(p.pixels.begin(), p.pixels.end(), 0);
-  std::fill(p.cells.begin(), p.cells.end(), TextCell{});
-  std::fill(p.intact.begin(), p.intact.end(), 0);
-  std::fill(p.pending.begin(), p.pending.end(), 0);
-  std::fill(p.overlayCount.begin(), p.overlayCount.end(), 0);
-  p.pendingCount = 0;
+  PageInit(pages_[drawPage_], 0);
   curRow_ = curCol_ = 1;
   ++generation_;
 }
@@ -557,12 +557,7 @@ void Screen::BeginStamp() {
   }
   Page& b = rec_.blank;
   if (b.pixels.empty()) {
-    b.pixels.assign(kWidth * kMaxHeight, kBlankInk);
-    b.cells.assign(kCols * kMaxRows, TextCell{});
-    b.intact.assign(kCols * kMaxRows, 0);
-    b.pending.assign(kCols * kMaxRows, 0);
-    b.overlays.assign(kCols * kMaxRows, {});
-    b.overlayCount.assign(kCols * kMaxRows, 0);
+    PageInit(b, kBlankInk);
     rec_.seen.assign(kWidth * kMaxHeight, 0);
   }
   rec_.on = true;
@@ -623,11 +618,7 @@ bool Screen::EndStamp(Stamp& out) {
   Page& b = rec_.blank;
   if (rec_.spoiled) {
     // Whatever went on the blank page, it starts blank again.
-    std::fill(b.pixels.begin(), b.pixels.end(), kBlankInk);
-    std::fill(b.cells.begin(), b.cells.end(), TextCell{});
-    std::fill(b.pending.begin(), b.pending.end(), 0);
-    std::fill(b.overlayCount.begin(), b.overlayCount.end(), 0);
-    b.pendingCount = 0;
+    PageInit(b, kBlankInk);
     rec_.written.clear();
     return false;
   }
@@ -724,18 +715,26 @@ void Screen::DrawCell(Page& p, int index) const {
     const uint64_t eight = (mask & fgBytes) | (~mask & bgBytes);
     std::memcpy(&p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0], &eight, 8);
   }
-  // Graphics over the text: the cell no longer holds just its glyph.
-  const bool bare = p.overlayCount[index] == 0;
-  for (int k = 0; k < p.overlayCount[index]; ++k) {
-    const Page::Overlay& o = p.overlays[index][k];
-    for (int yy = y0 + o.y0; yy <= y0 + o.y1 && yy < height_; ++yy)
-      std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + x0 + o.x0],
-                &p.pixels[static_cast<size_t>(yy) * kWidth + x0 + o.x1] + 1, o.ink);
+  // Graphics drawn over the text since it was printed, in order: the cell
+  // no longer holds just its glyph.
+  bool bare = true;
+  const int row = index / kCols;
+  if (p.covered[index]) {
+    for (const Page::Overlay& o : p.overlays[row]) {
+      if (o.order <= p.printedAt[index] || o.x1 < x0 || o.x0 > x0 + 7) continue;
+      bare = false;
+      const int xa = std::max<int>(o.x0, x0), xb = std::min<int>(o.x1, x0 + 7);
+      for (int yy = y0 + o.y0; yy <= y0 + o.y1 && yy < height_; ++yy)
+        std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + xa],
+                  &p.pixels[static_cast<size_t>(yy) * kWidth + xb] + 1, o.ink);
+    }
+    p.covered[index] = 0;
   }
-  p.overlayCount[index] = 0;
   if (p.pending[index]) {
     p.pending[index] = 0;
     --p.pendingCount;
+    // No cell of the row waits: nothing needs its overlays any more.
+    if (--p.rowPending[row] == 0) p.overlays[row].clear();
   }
   p.intact[index] = bare;
 }
@@ -751,9 +750,12 @@ void Screen::Print(const std::string& text) {
     for (int c = 0; c < kCols; ++c) p.cells[first + c] = TextCell{text[c], fg_, bg_};
     const int waiting = static_cast<int>(std::count(&p.pending[first], &p.pending[first] + kCols, 1));
     p.pendingCount += kCols - waiting;
+    p.rowPending[curRow_ - 1] = kCols;
     std::fill(&p.pending[first], &p.pending[first] + kCols, 1);
     std::fill(&p.intact[first], &p.intact[first] + kCols, 0);
-    std::fill(&p.overlayCount[first], &p.overlayCount[first] + kCols, 0);
+    std::fill(&p.printedAt[first], &p.printedAt[first] + kCols, p.order);
+    std::fill(&p.covered[first], &p.covered[first] + kCols, 0);
+    p.overlays[curRow_ - 1].clear();   // every cell of the row is new text
     curCol_ = kCols + 1;
     ++generation_;
     return;
@@ -765,18 +767,19 @@ void Screen::Print(const std::string& text) {
     ++curCol_;
     const bool same = cell.ch == c && cell.fg == fg_ && cell.bg == bg_;
     if (!referenceDrawing && same &&
-        (p.intact[index] || (p.pending[index] && p.overlayCount[index] == 0)))
+        (p.intact[index] || (p.pending[index] && !p.covered[index])))
       continue;
     cell.ch = c;
     cell.fg = fg_;
     cell.bg = bg_;
     p.intact[index] = 0;
-    p.overlayCount[index] = 0;  // the new text covers the whole cell
+    Printed(p, index);   // the new text covers the whole cell
     if (referenceDrawing) {
       DrawCell(p, index);
     } else if (!p.pending[index]) {
       p.pending[index] = 1;
       ++p.pendingCount;
+      ++p.rowPending[curRow_ - 1];
     }
   }
   ++generation_;

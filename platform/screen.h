@@ -152,18 +152,30 @@ class Screen {
     // between looks at its pixels is drawn once.
     std::vector<uint8_t> pending;
     int pendingCount = 0;
-    // Solid rectangles drawn over a pending cell after its text, in order,
-    // applied when the cell is drawn (cell-relative pixels).
+    std::array<int16_t, 43> rowPending{};   // pending cells per text row
+    // Solid rectangles drawn over a text row, in order, while cells of it
+    // were pending: a pending cell, when drawn, takes those drawn after its
+    // text was printed (rows relative to the cell, columns on the picture).
     struct Overlay {
-      uint8_t x0, x1, y0, y1, ink;
+      int16_t x0, x1;
+      uint8_t y0, y1, ink;
+      uint32_t order;
     };
-    static constexpr int kMaxOverlays = 4;
-    std::vector<std::array<Overlay, kMaxOverlays>> overlays;
-    std::vector<uint8_t> overlayCount;
+    static constexpr size_t kMaxOverlays = 32;   // per row; then the row is drawn
+    std::array<std::vector<Overlay>, 43> overlays;
+    uint32_t order = 0;                // overlays added so far
+    std::vector<uint32_t> printedAt;   // per cell: `order` when its text was printed
+    std::vector<uint8_t> covered;      // per cell: an overlay since its text was printed
   };
-  // A solid rectangle of pixels (on the picture, in order): cells whose text
-  // is still pending take it as an overlay instead of being drawn now.
+  // A solid rectangle of pixels (on the picture, in order). Pending cells
+  // under it take it as an overlay, to be drawn over their text.
   void SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink);
+  // A cell's text replaced: it waits to be drawn, nothing over it yet.
+  void Printed(Page& p, int index) const {
+    p.printedAt[index] = p.order;
+    p.covered[index] = 0;
+  }
+  void PageInit(Page& p, uint8_t ink) const;
   // Before graphics draw over the pixel: its cell's text goes down first,
   // and the cell no longer holds just its glyph.
   void Touch(Page& p, int x, int y) const {

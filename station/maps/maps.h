@@ -101,7 +101,15 @@ struct MapState {
     pf::Stamp stamp;
     TurtlePen pen;   // where the drawing left the pen
   };
-  std::unordered_map<std::string, SymbolStamp> symbolStamps;
+  using SymbolCall = std::array<uint64_t, 8>;   // the call's arguments, bit for bit
+  struct SymbolCallHash {
+    size_t operator()(const SymbolCall& c) const {
+      uint64_t h = 0x9E3779B97F4A7C15ULL;
+      for (uint64_t w : c) h = (h ^ w) * 0x100000001B3ULL + (h >> 29);
+      return static_cast<size_t>(h);
+    }
+  };
+  std::unordered_map<SymbolCall, SymbolStamp, SymbolCallHash> symbolStamps;
   uint64_t symbolStampsPut = 0;   // symbols put down from a stamp
 
   // --- Station plotting ---

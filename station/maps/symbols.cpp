@@ -529,17 +529,17 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     return;
   }
   // The call exactly, with what else the picture depends on.
-  struct Key {
-    double course, speed, x, y, v;
-    int colour, size, height, mode;
-    char code;
-  } key;
-  std::memset(&key, 0, sizeof key);   // the padding too: the key is compared as bytes
-  key.course = course, key.speed = speed, key.x = x, key.y = y, key.v = m.v;
-  key.colour = colour, key.size = size, key.height = sc.Height();
-  key.mode = static_cast<int>(sc.Mode()), key.code = code;
-  const std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
-  auto found = m.symbolStamps.find(bytes);
+  MapState::SymbolCall key{};
+  auto bits = [](double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+  };
+  key[0] = bits(course), key[1] = bits(speed), key[2] = bits(x), key[3] = bits(y), key[4] = bits(m.v);
+  key[5] = static_cast<uint32_t>(colour) | static_cast<uint64_t>(static_cast<uint32_t>(size)) << 32;
+  key[6] = static_cast<uint32_t>(sc.Height()) | static_cast<uint64_t>(sc.Mode()) << 32;
+  key[7] = static_cast<unsigned char>(code);
+  auto found = m.symbolStamps.find(key);
   if (found != m.symbolStamps.end() && sc.PutStamp(found->second.stamp)) {
     m.pen = found->second.pen;
     s.core.traceLabel = "Finished Draw Symbol";
@@ -553,7 +553,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
   DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
   if (sc.EndStamp(made.stamp) && sc.PutStamp(made.stamp)) {
     made.pen = m.pen;
-    m.symbolStamps[bytes] = std::move(made);
+    m.symbolStamps[key] = std::move(made);
     return;
   }
   DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
