@@ -235,10 +235,23 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
   int err = dx + dy;
   uint16_t bit = 0x8000;
   uint8_t* const pixels = page.pixels.data();
+  // A line on the picture whose box spans a few dozen cells touches them
+  // all at once (more than it crosses: no harm, their text goes down first
+  // either way) and then sets its pixels directly.
+  bool touched = false;
+  if (!referenceDrawing && std::min(x1, x2) >= 0 && std::max(x1, x2) < kWidth &&
+      std::min(y1, y2) >= 0 && std::max(y1, y2) < height_ &&
+      (dx / 8 + 2) * (-dy / CellHeight() + 2) <= 64) {
+    TouchRect(page, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    touched = true;
+  }
   for (;;) {
     if (pattern & bit) {
       if (referenceDrawing) {
         PSet(x1, y1, colour);
+      } else if (touched) {
+        pixels[y1 * kWidth + x1] = ink;
+        Written(x1, y1);
       } else if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < height_) {
         Touch(page, x1, y1);
         pixels[y1 * kWidth + x1] = ink;
@@ -647,22 +660,23 @@ bool Screen::PutStamp(const Stamp& stamp) {
     const Stamp::Run* const begin = stamp.runs.data() + step.first;
     const Stamp::Run* const end = begin + step.count;
     if (step.fillColour >= 0) {
-      for (const Stamp::Run* r = begin; !afresh && r < end; ++r) {
-        const uint8_t* row = &p.pixels[static_cast<size_t>(r->y) * kWidth];
-        for (int x = r->x0; x <= r->x1; ++x)
-          if (row[x] == step.fillColour) {
-            afresh = true;
-            break;
-          }
-      }
+      for (const Stamp::Run* r = begin; !afresh && r < end; ++r)
+        afresh = std::memchr(&p.pixels[static_cast<size_t>(r->y) * kWidth + r->x0], step.fillColour,
+                             static_cast<size_t>(r->x1 - r->x0 + 1)) != nullptr;
       if (afresh) {
         FillWithin(step.x, step.y, step.fillColour, step.left, step.top, step.right, step.bottom);
         continue;
       }
     }
-    for (const Stamp::Run* r = begin; r < end; ++r)
-      std::fill(&p.pixels[static_cast<size_t>(r->y) * kWidth + r->x0],
-                &p.pixels[static_cast<size_t>(r->y) * kWidth + r->x1] + 1, r->ink);
+    for (const Stamp::Run* r = begin; r < end; ++r) {
+      uint8_t* const at = &p.pixels[static_cast<size_t>(r->y) * kWidth + r->x0];
+      const int n = r->x1 - r->x0 + 1;
+      if (n <= 8) {
+        for (int k = 0; k < n; ++k) at[k] = r->ink;
+      } else {
+        std::memset(at, r->ink, static_cast<size_t>(n));
+      }
+    }
   }
   ++generation_;
   return true;
@@ -743,21 +757,7 @@ void Screen::Print(const std::string& text) {
   Spoil();
   Page& p = pages_[drawPage_];
   if (!referenceDrawing && curCol_ == 1 && text.size() >= kCols) {
-    // A whole row: every cell takes its new text and waits to be drawn, with
-    // nothing over it (cells that already showed the same are drawn again,
-    // to the same pixels).
-    const size_t first = static_cast<size_t>(curRow_ - 1) * kCols;
-    for (int c = 0; c < kCols; ++c) p.cells[first + c] = TextCell{text[c], fg_, bg_};
-    const int waiting = static_cast<int>(std::count(&p.pending[first], &p.pending[first] + kCols, 1));
-    p.pendingCount += kCols - waiting;
-    p.rowPending[curRow_ - 1] = kCols;
-    std::fill(&p.pending[first], &p.pending[first] + kCols, 1);
-    std::fill(&p.intact[first], &p.intact[first] + kCols, 0);
-    std::fill(&p.printedAt[first], &p.printedAt[first] + kCols, p.order);
-    std::fill(&p.covered[first], &p.covered[first] + kCols, 0);
-    p.overlays[curRow_ - 1].clear();   // every cell of the row is new text
-    curCol_ = kCols + 1;
-    ++generation_;
+    WholeRow(p, curRow_ - 1, text);
     return;
   }
   for (char c : text) {
@@ -783,6 +783,40 @@ void Screen::Print(const std::string& text) {
     }
   }
   ++generation_;
+}
+
+// A whole row: every cell takes its new text (blanks past its end) and
+// waits to be drawn, with nothing over it (cells that already showed the
+// same are drawn again, to the same pixels).
+void Screen::WholeRow(Page& p, int row, std::string_view text) {
+  const size_t first = static_cast<size_t>(row) * kCols;
+  const size_t n = std::min(text.size(), static_cast<size_t>(kCols));
+  TextCell* const cells = &p.cells[first];
+  for (size_t c = 0; c < n; ++c) cells[c] = TextCell{text[c], fg_, bg_};
+  for (size_t c = n; c < kCols; ++c) cells[c] = TextCell{' ', fg_, bg_};
+  p.pendingCount += kCols - p.rowPending[row];
+  p.rowPending[row] = kCols;
+  std::memset(&p.pending[first], 1, kCols);
+  std::memset(&p.intact[first], 0, kCols);
+  std::memset(&p.covered[first], 0, kCols);
+  // Every cell of the row is new text: the overlays go, and any added
+  // from now on come after each cell's print.
+  p.overlays[row].clear();
+  curRow_ = row + 1;
+  curCol_ = kCols + 1;
+  ++generation_;
+}
+
+void Screen::PrintRow(int row, std::string_view text) {
+  if (referenceDrawing) {
+    std::string line(text.substr(0, kCols));
+    line.resize(kCols, ' ');
+    PrintAt(row, 1, line);
+    return;
+  }
+  Spoil();
+  Locate(row, 1);
+  WholeRow(pages_[drawPage_], curRow_ - 1, text);
 }
 
 void Screen::PrintAt(int row, int col, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pf {
@@ -122,6 +123,9 @@ class Screen {
   // rest is dropped), newlines are not interpreted.
   void Print(const std::string& text);
   void PrintAt(int row, int col, const std::string& text);
+  // The whole row, as PrintAt(row, 1, ...) of `text` cut or padded with
+  // blanks to 80 columns.
+  void PrintRow(int row, std::string_view text);
   TextCell Cell(int row, int col) const;   // of the drawing page
   std::string RowText(int row) const;      // 80 characters of the drawing page
   std::string VisibleRowText(int row) const;
@@ -176,6 +180,7 @@ class Screen {
     p.covered[index] = 0;
   }
   void PageInit(Page& p, uint8_t ink) const;
+  void WholeRow(Page& p, int row, std::string_view text);
   // Before graphics draw over the pixel: its cell's text goes down first,
   // and the cell no longer holds just its glyph.
   void Touch(Page& p, int x, int y) const {
