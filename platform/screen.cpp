@@ -244,6 +244,28 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
       (dx / 8 + 2) * (-dy / CellHeight() + 2) <= 64) {
     TouchRect(page, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     touched = true;
+    if (pattern == 0xFFFF && !rec_.on) {
+      // Solid and on the picture: every step a pixel, nothing else to do.
+      uint8_t* at = pixels + y1 * kWidth + x1;
+      const int stepX = sx, stepY = sy * kWidth;
+      for (;;) {
+        *at = ink;
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x1 += sx;
+          at += stepX;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y1 += sy;
+          at += stepY;
+        }
+      }
+      ++generation_;
+      return;
+    }
   }
   for (;;) {
     if (pattern & bit) {
@@ -455,7 +477,8 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
   const int ya = std::max(top, 0), yb = std::min(bottom, height_ - 1);
   if (x < xa || x > xb || y < ya || y > yb) return;
   const int w = xb - xa + 1;
-  std::vector<uint8_t> seen(static_cast<size_t>(w) * (yb - ya + 1), 0);
+  std::vector<uint8_t>& seen = fillSeen_;   // kept between fills: no allocation each time
+  seen.assign(static_cast<size_t>(w) * (yb - ya + 1), 0);
   auto seenAt = [&](int px, int py) -> uint8_t& {
     return seen[static_cast<size_t>(py - ya) * w + (px - xa)];
   };
@@ -468,7 +491,8 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
       return true;
     };
     if (!open(x, y)) return;
-    std::vector<std::pair<int, int>> stack{{x, y}};
+    std::vector<std::pair<int, int>>& stack = fillStack_;
+    stack.assign(1, {x, y});
     while (!stack.empty()) {
       auto [px, py] = stack.back();
       stack.pop_back();
@@ -487,7 +511,8 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
     return !seenAt(px, py) && p.pixels[static_cast<size_t>(py) * kWidth + px] != colour;
   };
   if (!open(x, y)) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::vector<std::pair<int, int>>& stack = fillStack_;
+  stack.assign(1, {x, y});
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
     stack.pop_back();
@@ -578,6 +603,7 @@ void Screen::BeginStamp() {
   rec_.stamp = Stamp{};
   rec_.stamp.mode = mode_;
   rec_.stamp.height = height_;
+  rec_.stamp.textRows = rows_;
   rec_.stamp.x1 = kWidth;
   rec_.stamp.y1 = kMaxHeight;
   rec_.written.clear();
@@ -635,9 +661,16 @@ bool Screen::EndStamp(Stamp& out) {
     rec_.written.clear();
     return false;
   }
-  for (const Stamp::Run& r : rec_.stamp.runs)
+  Stamp& st = rec_.stamp;
+  for (const Stamp::Run& r : st.runs) {
     std::fill(&b.pixels[static_cast<size_t>(r.y) * kWidth + r.x0],
               &b.pixels[static_cast<size_t>(r.y) * kWidth + r.x1] + 1, kBlankInk);
+    const int row = cellRowOfY_[r.y];
+    if (row < kTextRowsMax)
+      for (int c = r.x0 >> 3; c <= (r.x1 >> 3); ++c) st.cells.push_back(static_cast<uint16_t>(row * kCols + c));
+  }
+  std::sort(st.cells.begin(), st.cells.end());
+  st.cells.erase(std::unique(st.cells.begin(), st.cells.end()), st.cells.end());
   out = std::move(rec_.stamp);
   rec_.stamp = Stamp{};
   return true;
@@ -648,11 +681,14 @@ bool Screen::PutStamp(const Stamp& stamp) {
     rec_.spoiled = true;
     return false;
   }
-  if (stamp.mode != mode_ || stamp.height != height_) return false;
+  if (stamp.mode != mode_ || stamp.height != height_ || stamp.textRows != rows_) return false;
   Page& p = pages_[drawPage_];
   // The text under the drawing goes down first, and those cells no longer
   // hold just their glyphs.
-  if (stamp.x1 <= stamp.x2) TouchRect(p, stamp.x1, stamp.y1, stamp.x2, stamp.y2);
+  for (const uint16_t cell : stamp.cells) {
+    if (p.pendingCount && p.pending[cell]) DrawCell(p, cell);
+    p.intact[cell] = 0;
+  }
   // Once a fill met its colour where it went on the blank page, the pixels
   // it left differ, and every later fill is done afresh.
   bool afresh = false;
@@ -792,8 +828,9 @@ void Screen::WholeRow(Page& p, int row, std::string_view text) {
   const size_t first = static_cast<size_t>(row) * kCols;
   const size_t n = std::min(text.size(), static_cast<size_t>(kCols));
   TextCell* const cells = &p.cells[first];
-  for (size_t c = 0; c < n; ++c) cells[c] = TextCell{text[c], fg_, bg_};
-  for (size_t c = n; c < kCols; ++c) cells[c] = TextCell{' ', fg_, bg_};
+  const uint8_t fg = fg_, bg = bg_;
+  for (size_t c = 0; c < n; ++c) cells[c] = TextCell{text[c], fg, bg};
+  for (size_t c = n; c < kCols; ++c) cells[c] = TextCell{' ', fg, bg};
   p.pendingCount += kCols - p.rowPending[row];
   p.rowPending[row] = kCols;
   std::memset(&p.pending[first], 1, kCols);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -49,8 +50,9 @@ struct Stamp {
   std::vector<Run> runs;
   std::vector<Step> steps;
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;     // around every pixel drawn
+  std::vector<uint16_t> cells;              // the text cells drawn over, in order
   GraphicsMode mode = GraphicsMode::k640x350x16;
-  int height = 350;
+  int height = 350, textRows = 25;   // the layout it was made in
 };
 
 struct TextCell {
@@ -108,7 +110,7 @@ class Screen {
   // did something a stamp cannot repeat (read pixels, printed, changed the
   // mode, pages or palette, or filled without bounds); their drawing is then
   // lost and must be done again for real. PutStamp returns false (drawing
-  // nothing) for a stamp made in another display mode.
+  // nothing) for a stamp made in another display mode or text layout.
   void BeginStamp();
   bool EndStamp(Stamp& out);
   bool Recording() const { return rec_.on; }
@@ -227,6 +229,8 @@ class Screen {
   int curRow_ = 1, curCol_ = 1;
   uint8_t fg_ = 7, bg_ = 0;
   uint64_t generation_ = 0;
+  std::vector<uint8_t> fillSeen_;                 // FillWithin's pixels reached
+  std::vector<std::pair<int, int>> fillStack_;     // and its spans to look at
   mutable StampRecording rec_;   // mutable: a read while recording spoils it
 };
 

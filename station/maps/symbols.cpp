@@ -538,7 +538,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
   key[0] = bits(course), key[1] = bits(speed), key[2] = bits(x), key[3] = bits(y), key[4] = bits(m.v);
   key[5] = static_cast<uint32_t>(colour) | static_cast<uint64_t>(static_cast<uint32_t>(size)) << 32;
   key[6] = static_cast<uint32_t>(sc.Height()) | static_cast<uint64_t>(sc.Mode()) << 32;
-  key[7] = static_cast<unsigned char>(code);
+  key[7] = static_cast<unsigned char>(code) | static_cast<uint64_t>(sc.TextRows()) << 8;
   auto found = m.symbolStamps.find(key);
   if (found != m.symbolStamps.end() && sc.PutStamp(found->second.stamp)) {
     m.pen = found->second.pen;
