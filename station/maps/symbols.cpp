@@ -529,7 +529,7 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     return;
   }
   // The call exactly, with what else the picture depends on.
-  MapState::SymbolCall key{};
+  MapState::SymbolStamps::Call key{};
   auto bits = [](double d) {
     uint64_t u;
     std::memcpy(&u, &d, sizeof u);
@@ -539,21 +539,20 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
   key[5] = static_cast<uint32_t>(colour) | static_cast<uint64_t>(static_cast<uint32_t>(size)) << 32;
   key[6] = static_cast<uint32_t>(sc.Height()) | static_cast<uint64_t>(sc.Mode()) << 32;
   key[7] = static_cast<unsigned char>(code) | static_cast<uint64_t>(sc.TextRows()) << 8;
-  auto found = m.symbolStamps.find(key);
-  if (found != m.symbolStamps.end() && sc.PutStamp(found->second.stamp)) {
-    m.pen = found->second.pen;
+  const MapState::SymbolStamps::Entry* found = m.symbolStamps.Find(key);
+  if (found && sc.PutStamp(found->stamp)) {
+    m.pen = found->pen;
     s.core.traceLabel = "Finished Draw Symbol";
     ++m.symbolStampsPut;
     return;
   }
-  constexpr size_t kMostStamps = 4096;   // a few hundred kilobytes
-  if (m.symbolStamps.size() >= kMostStamps) m.symbolStamps.clear();
-  MapState::SymbolStamp made;
+  MapState::SymbolStamps::Entry made;
+  made.call = key;
   sc.BeginStamp();
   DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
   if (sc.EndStamp(made.stamp) && sc.PutStamp(made.stamp)) {
     made.pen = m.pen;
-    m.symbolStamps[key] = std::move(made);
+    m.symbolStamps.Add(std::move(made));
     return;
   }
   DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
