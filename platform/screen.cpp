@@ -596,7 +596,7 @@ void Screen::BeginStamp() {
   Page& b = rec_.blank;
   if (b.pixels.empty()) {
     PageInit(b, kBlankInk);
-    rec_.seen.assign(kWidth * kMaxHeight, 0);
+    rec_.written.assign(kWidth * kMaxHeight, 0);
   }
   rec_.on = true;
   rec_.spoiled = referenceDrawing;   // the plain mode draws every call itself
@@ -606,7 +606,7 @@ void Screen::BeginStamp() {
   rec_.stamp.textRows = rows_;
   rec_.stamp.x1 = kWidth;
   rec_.stamp.y1 = kMaxHeight;
-  rec_.written.clear();
+  rec_.x1 = kWidth, rec_.y1 = kMaxHeight, rec_.x2 = rec_.y2 = -1;
   rec_.page = drawPage_;
   std::swap(pages_[drawPage_], rec_.blank);
 }
@@ -614,39 +614,34 @@ void Screen::BeginStamp() {
 // The pixels written since the last step become runs of a plain step, each
 // pixel once with the colour it ended with.
 void Screen::CloseStampStep() {
-  if (rec_.written.empty()) return;
-  std::vector<uint32_t>& w = rec_.written;
-  size_t n = 0;
-  for (uint32_t i : w)
-    if (!rec_.seen[i]) {
-      rec_.seen[i] = 1;
-      w[n++] = i;
-    }
-  w.resize(n);
-  std::sort(w.begin(), w.end());
+  StampRecording& r = rec_;
+  if (r.x2 < 0) return;
   const Page& b = pages_[drawPage_];
-  Stamp& st = rec_.stamp;
+  Stamp& st = r.stamp;
   Stamp::Step step;
   step.first = static_cast<uint32_t>(st.runs.size());
-  for (size_t k = 0; k < n; ++k) {
-    const uint32_t i = w[k];
-    rec_.seen[i] = 0;
-    const int y = static_cast<int>(i / kWidth), x = static_cast<int>(i % kWidth);
-    const uint8_t ink = b.pixels[i];
-    st.x1 = std::min(st.x1, x), st.x2 = std::max(st.x2, x);
-    st.y1 = std::min(st.y1, y), st.y2 = std::max(st.y2, y);
-    if (st.runs.size() > step.first) {
-      Stamp::Run& last = st.runs.back();
-      if (last.y == y && last.x1 + 1 == x && last.ink == ink) {
-        last.x1 = static_cast<int16_t>(x);
-        continue;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    uint8_t* const marks = &r.written[static_cast<size_t>(y) * kWidth];
+    const uint8_t* const inks = &b.pixels[static_cast<size_t>(y) * kWidth];
+    for (int x = r.x1; x <= r.x2; ++x) {
+      if (!marks[x]) continue;
+      marks[x] = 0;
+      const uint8_t ink = inks[x];
+      if (st.runs.size() > step.first) {
+        Stamp::Run& last = st.runs.back();
+        if (last.y == y && last.x1 + 1 == x && last.ink == ink) {
+          last.x1 = static_cast<int16_t>(x);
+          continue;
+        }
       }
+      st.runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(x), ink});
     }
-    st.runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(x), ink});
   }
+  st.x1 = std::min(st.x1, r.x1), st.x2 = std::max(st.x2, r.x2);
+  st.y1 = std::min(st.y1, r.y1), st.y2 = std::max(st.y2, r.y2);
+  r.x1 = kWidth, r.y1 = kMaxHeight, r.x2 = r.y2 = -1;
   step.count = static_cast<uint32_t>(st.runs.size()) - step.first;
   st.steps.push_back(step);
-  w.clear();
 }
 
 bool Screen::EndStamp(Stamp& out) {
@@ -658,7 +653,7 @@ bool Screen::EndStamp(Stamp& out) {
   if (rec_.spoiled) {
     // Whatever went on the blank page, it starts blank again.
     PageInit(b, kBlankInk);
-    rec_.written.clear();
+    std::fill(rec_.written.begin(), rec_.written.end(), 0);
     return false;
   }
   Stamp& st = rec_.stamp;

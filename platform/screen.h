@@ -5,6 +5,7 @@
 // tests can read what a row shows. Coordinates are pixels from the top left.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -202,19 +203,22 @@ class Screen {
     return static_cast<uint8_t>(colour & 15);
   }
   // While a stamp is recorded: the blank page drawn on (swapped in for the
-  // drawing page), the pixels written since the last fill, in order.
+  // drawing page), the pixels written since the last fill and their box.
   struct StampRecording {
     bool on = false, spoiled = false;
     int page = 0;                   // the drawing page the blank one stands in for
     Stamp stamp;
-    std::vector<uint32_t> written;
-    std::vector<uint8_t> seen;      // per pixel, while a step's runs are made
+    std::vector<uint8_t> written;   // per pixel
+    int x1 = 640, y1 = 350, x2 = -1, y2 = -1;
     Page blank;                     // pixels kBlankInk where nothing was drawn
   };
   static constexpr uint8_t kBlankInk = 0xFF;
   void Spoil() const { if (rec_.on) rec_.spoiled = true; }
   void Written(int x, int y) {
-    if (rec_.on) rec_.written.push_back(static_cast<uint32_t>(y * 640 + x));
+    if (!rec_.on) return;
+    rec_.written[static_cast<size_t>(y) * 640 + x] = 1;
+    rec_.x1 = std::min(rec_.x1, x), rec_.x2 = std::max(rec_.x2, x);
+    rec_.y1 = std::min(rec_.y1, y), rec_.y2 = std::max(rec_.y2, y);
   }
   void CloseStampStep();
   static constexpr int kTextRowsMax = 43;
