@@ -78,38 +78,46 @@ void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
   if (rec_.on)
     for (int y = y1; y <= y2; ++y)
       for (int x = x1; x <= x2; ++x) Written(x, y);
-  // The pixels go down at once, under pending text too: a pending cell is
-  // drawn whole, and then takes the overlay again.
-  for (int y = y1; y <= y2; ++y) {
-    uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + x1];
-    if (x1 == x2) *at = ink;
-    else std::fill(at, at + (x2 - x1) + 1, ink);
-  }
+  auto pixels = [&](int ya, int yb) {
+    for (int y = ya; y <= yb; ++y) {
+      uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + x1];
+      if (x1 == x2) *at = ink;
+      else std::memset(at, ink, static_cast<size_t>(x2 - x1 + 1));
+    }
+  };
   const int ch = CellHeight();
   const int c1 = x1 >> 3, c2 = x2 >> 3;
-  const int r2 = std::min<int>(cellRowOfY_[y2], kTextRowsMax - 1);
-  for (int row = cellRowOfY_[y1]; row <= r2; ++row) {
-    const int first = row * kCols;
-    std::fill(&p.intact[first + c1], &p.intact[first + c2] + 1, 0);
-    if (p.rowPending[row] == 0) continue;
-    std::vector<Page::Overlay>& list = p.overlays[row];
-    if (list.size() >= Page::kMaxOverlays) {
-      // Too many: the row's waiting text goes down, under the new pixels.
-      for (int c = 0; c < kCols; ++c)
-        if (p.pending[first + c]) DrawCell(p, first + c);
-      const int top = row * ch, bottom = std::min(top + ch - 1, height_ - 1);
-      const int ya = std::max(y1, top), yb = std::min(y2, bottom);
-      for (int y = ya; y <= yb; ++y)
-        std::fill(&p.pixels[static_cast<size_t>(y) * kWidth + x1],
-                  &p.pixels[static_cast<size_t>(y) * kWidth + x2] + 1, ink);
-      std::fill(&p.intact[first + c1], &p.intact[first + c2] + 1, 0);
-      continue;
+  int y = y1;
+  while (y <= y2) {
+    const int row = cellRowOfY_[y];
+    if (row >= kTextRowsMax) {   // below the text grid
+      pixels(y, y2);
+      return;
     }
-    const int top = row * ch;
-    list.push_back({static_cast<int16_t>(x1), static_cast<int16_t>(x2),
-                    static_cast<uint8_t>(std::max(y1, top) - top),
-                    static_cast<uint8_t>(std::min(y2, top + ch - 1) - top), ink, ++p.order});
-    std::fill(&p.covered[first + c1], &p.covered[first + c2] + 1, 1);
+    const int top = row * ch, yEnd = std::min(y2, top + ch - 1);
+    const int first = row * kCols;
+    if (p.rowPending[row] < kCols) {
+      // The pixels go down at once, under pending cells too (a pending cell
+      // is drawn whole and then takes the overlay again); where every cell
+      // waits there is no point.
+      pixels(y, yEnd);
+      std::memset(&p.intact[first + c1], 0, static_cast<size_t>(c2 - c1 + 1));
+    }
+    if (p.rowPending[row] > 0) {
+      std::vector<Page::Overlay>& list = p.overlays[row];
+      if (list.size() >= Page::kMaxOverlays) {
+        // Too many: the row's waiting text goes down, under the new pixels.
+        for (int c = 0; c < kCols; ++c)
+          if (p.pending[first + c]) DrawCell(p, first + c);
+        pixels(y, yEnd);
+        std::memset(&p.intact[first + c1], 0, static_cast<size_t>(c2 - c1 + 1));
+      } else {
+        list.push_back({static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<uint8_t>(y - top),
+                        static_cast<uint8_t>(yEnd - top), ink, ++p.order});
+        std::memset(&p.covered[first + c1], 1, static_cast<size_t>(c2 - c1 + 1));
+      }
+    }
+    y = yEnd + 1;
   }
 }
 
