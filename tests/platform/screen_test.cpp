@@ -529,6 +529,7 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
           case 0: case 1: case 2:
             s->SetTextColour(colour, same ? 0 : colour ^ 5);
             if (step % 7 == 0) s->PrintAt(row, 1, std::string(80, text.empty() ? 'x' : text[0]) + text);  // a whole row
+            else if (step % 11 == 0) s->PrintRow(row, text);   // a whole row, blanks after the text
             else s->PrintAt(row, col, same ? "  AB  " : text);
             break;
           case 3: s->Line(x1, y1, x2, y1, colour); break;
