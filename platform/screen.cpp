@@ -536,8 +536,6 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
       Stamp& st = rec_.stamp;
       st.runs.push_back({static_cast<int16_t>(sy), static_cast<int16_t>(l), static_cast<int16_t>(r), ink});
       st.steps.back().count += 1;
-      st.x1 = std::min(st.x1, l), st.x2 = std::max(st.x2, r);
-      st.y1 = std::min(st.y1, sy), st.y2 = std::max(st.y2, sy);
     }
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < ya || ny > yb) continue;
@@ -612,8 +610,6 @@ void Screen::BeginStamp() {
   rec_.stamp.mode = mode_;
   rec_.stamp.height = height_;
   rec_.stamp.textRows = rows_;
-  rec_.stamp.x1 = kWidth;
-  rec_.stamp.y1 = kMaxHeight;
   rec_.x1 = kWidth, rec_.y1 = kMaxHeight, rec_.x2 = rec_.y2 = -1;
   rec_.page = drawPage_;
   std::swap(pages_[drawPage_], rec_.blank);
@@ -645,8 +641,6 @@ void Screen::CloseStampStep() {
       st.runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(x), ink});
     }
   }
-  st.x1 = std::min(st.x1, r.x1), st.x2 = std::max(st.x2, r.x2);
-  st.y1 = std::min(st.y1, r.y1), st.y2 = std::max(st.y2, r.y2);
   r.x1 = kWidth, r.y1 = kMaxHeight, r.x2 = r.y2 = -1;
   step.count = static_cast<uint32_t>(st.runs.size()) - step.first;
   st.steps.push_back(step);

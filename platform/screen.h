@@ -50,8 +50,7 @@ struct Stamp {
   };
   std::vector<Run> runs;
   std::vector<Step> steps;
-  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;     // around every pixel drawn
-  std::vector<uint16_t> cells;              // the text cells drawn over, in order
+  std::vector<uint16_t> cells;              // the text cells drawn on, each once
   GraphicsMode mode = GraphicsMode::k640x350x16;
   int height = 350, textRows = 25;   // the layout it was made in
 };
