@@ -642,7 +642,17 @@ void Screen::CloseStampStep() {
     }
   }
   r.x1 = kWidth, r.y1 = kMaxHeight, r.x2 = r.y2 = -1;
+  // Most runs of an outline are single pixels: those go down one store each.
+  step.firstPoint = static_cast<uint32_t>(st.points.size());
+  size_t kept = step.first;
+  for (size_t k = step.first; k < st.runs.size(); ++k) {
+    const Stamp::Run run = st.runs[k];
+    if (run.x0 == run.x1) st.points.push_back(static_cast<uint32_t>(run.y * kWidth + run.x0) << 8 | run.ink);
+    else st.runs[kept++] = run;
+  }
+  st.runs.resize(kept);
   step.count = static_cast<uint32_t>(st.runs.size()) - step.first;
+  step.pointCount = static_cast<uint32_t>(st.points.size()) - step.firstPoint;
   st.steps.push_back(step);
 }
 
@@ -665,6 +675,12 @@ bool Screen::EndStamp(Stamp& out) {
     const int row = cellRowOfY_[r.y];
     if (row < kTextRowsMax)
       for (int c = r.x0 >> 3; c <= (r.x1 >> 3); ++c) st.cells.push_back(static_cast<uint16_t>(row * kCols + c));
+  }
+  for (const uint32_t point : st.points) {
+    const uint32_t i = point >> 8;
+    b.pixels[i] = kBlankInk;
+    const int row = cellRowOfY_[i / kWidth];
+    if (row < kTextRowsMax) st.cells.push_back(static_cast<uint16_t>(row * kCols + (i % kWidth >> 3)));
   }
   std::sort(st.cells.begin(), st.cells.end());
   st.cells.erase(std::unique(st.cells.begin(), st.cells.end()), st.cells.end());
@@ -701,8 +717,11 @@ bool Screen::PutStamp(const Stamp& stamp) {
         continue;
       }
     }
+    uint8_t* const pixels = p.pixels.data();
+    const uint32_t* const points = stamp.points.data() + step.firstPoint;
+    for (uint32_t k = 0; k < step.pointCount; ++k) pixels[points[k] >> 8] = static_cast<uint8_t>(points[k]);
     for (const Stamp::Run* r = begin; r < end; ++r) {
-      uint8_t* const at = &p.pixels[static_cast<size_t>(r->y) * kWidth + r->x0];
+      uint8_t* const at = &pixels[static_cast<size_t>(r->y) * kWidth + r->x0];
       const int n = r->x1 - r->x0 + 1;
       if (n <= 8) {
         for (int k = 0; k < n; ++k) at[k] = r->ink;

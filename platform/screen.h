@@ -47,8 +47,10 @@ struct Stamp {
     int fillColour = -1;                    // -1: plain pixels; else a bounded fill
     int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;   // the fill's call
     uint32_t first = 0, count = 0;          // its runs
+    uint32_t firstPoint = 0, pointCount = 0;   // a plain step's single pixels
   };
   std::vector<Run> runs;
+  std::vector<uint32_t> points;             // pixel index << 8 | ink
   std::vector<Step> steps;
   std::vector<uint16_t> cells;              // the text cells drawn on, each once
   GraphicsMode mode = GraphicsMode::k640x350x16;
