@@ -696,6 +696,12 @@ bool Screen::PutStamp(const Stamp& stamp) {
   }
   if (stamp.mode != mode_ || stamp.height != height_ || stamp.textRows != rows_) return false;
   Page& p = pages_[drawPage_];
+  // A stamp drawn long ago is out of the cache: ask for all its parts at
+  // once rather than wait for each in turn.
+  __builtin_prefetch(stamp.steps.data());
+  __builtin_prefetch(stamp.runs.data());
+  __builtin_prefetch(stamp.points.data());
+  __builtin_prefetch(stamp.points.data() + 16);
   // The text under the drawing goes down first, and those cells no longer
   // hold just their glyphs.
   for (const uint16_t cell : stamp.cells) {
