@@ -28,14 +28,7 @@ constexpr uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59
 }  // namespace
 
 Screen::Screen(AdapterCaps caps) : caps_(caps) {
-  for (Page& p : pages_) {
-    p.pixels.assign(kWidth * kMaxHeight, 0);
-    p.cells.assign(kCols * kMaxRows, TextCell{});
-    p.intact.assign(kCols * kMaxRows, 0);
-    p.pending.assign(kCols * kMaxRows, 0);
-    p.overlays.assign(kCols * kMaxRows, {});
-    p.overlayCount.assign(kCols * kMaxRows, 0);
-  }
+  for (Page& p : pages_) PageInit(p, 0);
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   if (!caps_.mode640x350) {
     // A weaker adapter starts in the best mode it has.
@@ -43,6 +36,20 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
     height_ = 200;
   }
   LayoutChanged();
+}
+
+// A page of one colour with no text.
+void Screen::PageInit(Page& p, uint8_t ink) const {
+  p.pixels.assign(kWidth * kMaxHeight, ink);
+  p.cells.assign(kCols * kMaxRows, TextCell{});
+  p.intact.assign(kCols * kMaxRows, 0);
+  p.pending.assign(kCols * kMaxRows, 0);
+  p.pendingCount = 0;
+  p.rowPending.fill(0);
+  for (auto& o : p.overlays) o.clear();
+  p.order = 0;
+  p.printedAt.assign(kCols * kMaxRows, 0);
+  p.covered.assign(kCols * kMaxRows, 0);
 }
 
 // The text-cell geometry follows the picture height and the row count.
@@ -62,35 +69,52 @@ void Screen::FlushRect(Page& p, int x1, int y1, int x2, int y2) const {
   if (p.pendingCount == 0) return;
   const int r2 = std::min<int>(cellRowOfY_[y2], kTextRowsMax - 1);
   for (int r = cellRowOfY_[y1]; r <= r2; ++r)
-    for (int c = x1 >> 3; c <= (x2 >> 3); ++c)
+    if (p.rowPending[r])
+      for (int c = x1 >> 3; c <= (x2 >> 3); ++c)
       if (p.pending[r * kCols + c]) DrawCell(p, r * kCols + c);
 }
 
 void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
+  if (rec_.on)
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) Written(x, y);
+  auto pixels = [&](int ya, int yb) {
+    for (int y = ya; y <= yb; ++y) {
+      uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + x1];
+      if (x1 == x2) *at = ink;
+      else std::memset(at, ink, static_cast<size_t>(x2 - x1 + 1));
+    }
+  };
   const int ch = CellHeight();
+  const int c1 = x1 >> 3, c2 = x2 >> 3;
   int y = y1;
   while (y <= y2) {
     const int row = cellRowOfY_[y];
-    // The pixel rows of this text row within the rectangle (the rows below
-    // the text grid, if any, go one by one).
-    const int yEnd = row < kTextRowsMax ? std::min(y2, row * ch + ch - 1) : y;
-    for (int c = x1 >> 3; c <= (x2 >> 3); ++c) {
-      const int xa = std::max(x1, c * 8), xb = std::min(x2, c * 8 + 7);
-      if (row < kTextRowsMax) {
-        const int index = row * kCols + c;
-        if (p.pending[index] && p.overlayCount[index] < Page::kMaxOverlays) {
-          p.overlays[index][p.overlayCount[index]++] = {
-              static_cast<uint8_t>(xa - c * 8), static_cast<uint8_t>(xb - c * 8),
-              static_cast<uint8_t>(y - row * ch), static_cast<uint8_t>(yEnd - row * ch), ink};
-          continue;
-        }
-        if (p.pending[index]) DrawCell(p, index);
-        p.intact[index] = 0;
-      }
-      uint8_t* const at = &p.pixels[static_cast<size_t>(y) * kWidth + xa];
-      for (int k = 0; k <= yEnd - y; ++k) {
-        if (xa == xb) at[k * kWidth] = ink;   // a vertical line: one pixel a row
-        else std::fill(at + k * kWidth, at + k * kWidth + (xb - xa) + 1, ink);
+    if (row >= kTextRowsMax) {   // below the text grid
+      pixels(y, y2);
+      return;
+    }
+    const int top = row * ch, yEnd = std::min(y2, top + ch - 1);
+    const int first = row * kCols;
+    if (p.rowPending[row] < kCols) {
+      // The pixels go down at once, under pending cells too (a pending cell
+      // is drawn whole and then takes the overlay again); where every cell
+      // waits there is no point.
+      pixels(y, yEnd);
+      std::memset(&p.intact[first + c1], 0, static_cast<size_t>(c2 - c1 + 1));
+    }
+    if (p.rowPending[row] > 0) {
+      std::vector<Page::Overlay>& list = p.overlays[row];
+      if (list.size() >= Page::kMaxOverlays) {
+        // Too many: the row's waiting text goes down, under the new pixels.
+        for (int c = 0; c < kCols; ++c)
+          if (p.pending[first + c]) DrawCell(p, first + c);
+        pixels(y, yEnd);
+        std::memset(&p.intact[first + c1], 0, static_cast<size_t>(c2 - c1 + 1));
+      } else {
+        list.push_back({static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<uint8_t>(y - top),
+                        static_cast<uint8_t>(yEnd - top), ink, ++p.order});
+        std::memset(&p.covered[first + c1], 1, static_cast<size_t>(c2 - c1 + 1));
       }
     }
     y = yEnd + 1;
@@ -116,14 +140,8 @@ bool Screen::SetMode(GraphicsMode mode) {
 // Both pages blank, the power-on palette, the text cursor home: what the PC
 // gives after any mode or text-layout change.
 void Screen::ResetPicture() {
-  for (Page& p : pages_) {
-    std::fill(p.pixels.begin(), p.pixels.end(), 0);
-    std::fill(p.cells.begin(), p.cells.end(), TextCell{});
-    std::fill(p.intact.begin(), p.intact.end(), 0);
-    std::fill(p.pending.begin(), p.pending.end(), 0);
-    std::fill(p.overlayCount.begin(), p.overlayCount.end(), 0);
-    p.pendingCount = 0;
-  }
+  Spoil();
+  for (Page& p : pages_) PageInit(p, 0);
   std::copy(std::begin(kDefaultPalette), std::end(kDefaultPalette), palette_.begin());
   curRow_ = curCol_ = 1;
   LayoutChanged();
@@ -145,6 +163,7 @@ bool Screen::SetTextRows(int rows) {
 }
 
 bool Screen::SetPages(int drawPage, int visiblePage) {
+  Spoil();
   if (drawPage < 0 || drawPage > 1 || visiblePage < 0 || visiblePage > 1) return false;
   bool wantsSecond = drawPage == 1 || visiblePage == 1;
   if (wantsSecond && (!caps_.secondPage || mode_ == GraphicsMode::k640x200x2)) return false;
@@ -155,6 +174,7 @@ bool Screen::SetPages(int drawPage, int visiblePage) {
 }
 
 void Screen::SetPalette(int reg, int value) {
+  Spoil();
   if (reg < 0 || reg > 15) return;
   palette_[reg] = static_cast<uint8_t>(value & 63);
   ++generation_;
@@ -173,13 +193,8 @@ std::array<uint8_t, 3> Screen::PaletteRgb(int index) const {
 }
 
 void Screen::Clear() {
-  Page& p = pages_[drawPage_];
-  std::fill(p.pixels.begin(), p.pixels.end(), 0);
-  std::fill(p.cells.begin(), p.cells.end(), TextCell{});
-  std::fill(p.intact.begin(), p.intact.end(), 0);
-  std::fill(p.pending.begin(), p.pending.end(), 0);
-  std::fill(p.overlayCount.begin(), p.overlayCount.end(), 0);
-  p.pendingCount = 0;
+  Spoil();
+  PageInit(pages_[drawPage_], 0);
   curRow_ = curCol_ = 1;
   ++generation_;
 }
@@ -191,10 +206,12 @@ void Screen::PSet(int x, int y, int colour) {
   Page& p = pages_[drawPage_];
   Touch(p, x, y);
   p.pixels[y * kWidth + x] = Ink(colour);
+  Written(x, y);
   ++generation_;
 }
 
 int Screen::Point(int x, int y) const {
+  Spoil();
   if (x < 0 || x >= kWidth || y < 0 || y >= height_) return -1;
   Page& p = pages_[drawPage_];
   if (p.pendingCount) FlushRect(p, x, y, x, y);
@@ -226,13 +243,49 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
   int err = dx + dy;
   uint16_t bit = 0x8000;
   uint8_t* const pixels = page.pixels.data();
+  // A line on the picture whose box spans a few dozen cells touches them
+  // all at once (more than it crosses: no harm, their text goes down first
+  // either way) and then sets its pixels directly.
+  bool touched = false;
+  if (!referenceDrawing && std::min(x1, x2) >= 0 && std::max(x1, x2) < kWidth &&
+      std::min(y1, y2) >= 0 && std::max(y1, y2) < height_ &&
+      (dx / 8 + 2) * (-dy / CellHeight() + 2) <= 64) {
+    TouchRect(page, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+    touched = true;
+    if (pattern == 0xFFFF && !rec_.on) {
+      // Solid and on the picture: every step a pixel, nothing else to do.
+      uint8_t* at = pixels + y1 * kWidth + x1;
+      const int stepX = sx, stepY = sy * kWidth;
+      for (;;) {
+        *at = ink;
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x1 += sx;
+          at += stepX;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y1 += sy;
+          at += stepY;
+        }
+      }
+      ++generation_;
+      return;
+    }
+  }
   for (;;) {
     if (pattern & bit) {
       if (referenceDrawing) {
         PSet(x1, y1, colour);
+      } else if (touched) {
+        pixels[y1 * kWidth + x1] = ink;
+        Written(x1, y1);
       } else if (x1 >= 0 && x1 < kWidth && y1 >= 0 && y1 < height_) {
         Touch(page, x1, y1);
         pixels[y1 * kWidth + x1] = ink;
+        Written(x1, y1);
       }
     }
     bit = bit == 1 ? 0x8000 : bit >> 1;
@@ -370,6 +423,7 @@ void Screen::Circle(int cx, int cy, int radius, int colour, double startAngle, d
 }
 
 void Screen::Paint(int x, int y, int fillColour, int borderColour) {
+  Spoil();
   if (Point(x, y) < 0) return;
   if (mode_ == GraphicsMode::k640x200x2) {
     fillColour = fillColour != 0 ? 1 : 0;
@@ -420,11 +474,19 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
   // (x, y) through pixels not of `colour`, as they were before the fill:
   // each is visited once, so on a two-colour picture, where a pixel set to
   // `colour` reads back as another colour, the fill still ends.
+  if (rec_.on) {
+    // A step of its own, with the call itself for a picture that differs.
+    CloseStampStep();
+    Stamp& st = rec_.stamp;
+    st.steps.push_back({colour, x, y, left, top, right, bottom,
+                        static_cast<uint32_t>(st.runs.size()), 0});
+  }
   const int xa = std::max(left, 0), xb = std::min(right, kWidth - 1);
   const int ya = std::max(top, 0), yb = std::min(bottom, height_ - 1);
   if (x < xa || x > xb || y < ya || y > yb) return;
   const int w = xb - xa + 1;
-  std::vector<uint8_t> seen(static_cast<size_t>(w) * (yb - ya + 1), 0);
+  std::vector<uint8_t>& seen = fillSeen_;   // kept between fills: no allocation each time
+  seen.assign(static_cast<size_t>(w) * (yb - ya + 1), 0);
   auto seenAt = [&](int px, int py) -> uint8_t& {
     return seen[static_cast<size_t>(py - ya) * w + (px - xa)];
   };
@@ -437,7 +499,8 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
       return true;
     };
     if (!open(x, y)) return;
-    std::vector<std::pair<int, int>> stack{{x, y}};
+    std::vector<std::pair<int, int>>& stack = fillStack_;
+    stack.assign(1, {x, y});
     while (!stack.empty()) {
       auto [px, py] = stack.back();
       stack.pop_back();
@@ -456,7 +519,8 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
     return !seenAt(px, py) && p.pixels[static_cast<size_t>(py) * kWidth + px] != colour;
   };
   if (!open(x, y)) return;
-  std::vector<std::pair<int, int>> stack{{x, y}};
+  std::vector<std::pair<int, int>>& stack = fillStack_;
+  stack.assign(1, {x, y});
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
     stack.pop_back();
@@ -468,6 +532,11 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
     std::fill(&p.pixels[static_cast<size_t>(sy) * kWidth + l],
               &p.pixels[static_cast<size_t>(sy) * kWidth + r] + 1, ink);
     TouchRect(p, l, sy, r, sy);
+    if (rec_.on) {
+      Stamp& st = rec_.stamp;
+      st.runs.push_back({static_cast<int16_t>(sy), static_cast<int16_t>(l), static_cast<int16_t>(r), ink});
+      st.steps.back().count += 1;
+    }
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < ya || ny > yb) continue;
       bool run = false;
@@ -502,6 +571,7 @@ Image Screen::Get(int x1, int y1, int x2, int y2) const {
 }
 
 void Screen::PutXor(int x, int y, const Image& image) {
+  Spoil();
   auto& px = pages_[drawPage_].pixels;
   uint8_t mask = mode_ == GraphicsMode::k640x200x2 ? 1 : 15;
   {
@@ -520,6 +590,154 @@ void Screen::PutXor(int x, int y, const Image& image) {
     }
   }
   ++generation_;
+}
+
+// ---- stamps ----
+
+void Screen::BeginStamp() {
+  if (rec_.on) {   // no nesting
+    rec_.spoiled = true;
+    return;
+  }
+  Page& b = rec_.blank;
+  if (b.pixels.empty()) {
+    PageInit(b, kBlankInk);
+    rec_.written.assign(kWidth * kMaxHeight, 0);
+  }
+  rec_.on = true;
+  rec_.spoiled = referenceDrawing;   // the plain mode draws every call itself
+  rec_.stamp = Stamp{};
+  rec_.stamp.mode = mode_;
+  rec_.stamp.height = height_;
+  rec_.stamp.textRows = rows_;
+  rec_.x1 = kWidth, rec_.y1 = kMaxHeight, rec_.x2 = rec_.y2 = -1;
+  rec_.page = drawPage_;
+  std::swap(pages_[drawPage_], rec_.blank);
+}
+
+// The pixels written since the last step become runs of a plain step, each
+// pixel once with the colour it ended with.
+void Screen::CloseStampStep() {
+  StampRecording& r = rec_;
+  if (r.x2 < 0) return;
+  const Page& b = pages_[drawPage_];
+  Stamp& st = r.stamp;
+  Stamp::Step step;
+  step.first = static_cast<uint32_t>(st.runs.size());
+  for (int y = r.y1; y <= r.y2; ++y) {
+    uint8_t* const marks = &r.written[static_cast<size_t>(y) * kWidth];
+    const uint8_t* const inks = &b.pixels[static_cast<size_t>(y) * kWidth];
+    for (int x = r.x1; x <= r.x2; ++x) {
+      if (!marks[x]) continue;
+      marks[x] = 0;
+      const uint8_t ink = inks[x];
+      if (st.runs.size() > step.first) {
+        Stamp::Run& last = st.runs.back();
+        if (last.y == y && last.x1 + 1 == x && last.ink == ink) {
+          last.x1 = static_cast<int16_t>(x);
+          continue;
+        }
+      }
+      st.runs.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(x), ink});
+    }
+  }
+  r.x1 = kWidth, r.y1 = kMaxHeight, r.x2 = r.y2 = -1;
+  // Most runs of an outline are single pixels: those go down one store each.
+  step.firstPoint = static_cast<uint32_t>(st.points.size());
+  size_t kept = step.first;
+  for (size_t k = step.first; k < st.runs.size(); ++k) {
+    const Stamp::Run run = st.runs[k];
+    if (run.x0 == run.x1) st.points.push_back(static_cast<uint32_t>(run.y * kWidth + run.x0) << 8 | run.ink);
+    else st.runs[kept++] = run;
+  }
+  st.runs.resize(kept);
+  step.count = static_cast<uint32_t>(st.runs.size()) - step.first;
+  step.pointCount = static_cast<uint32_t>(st.points.size()) - step.firstPoint;
+  st.steps.push_back(step);
+}
+
+bool Screen::EndStamp(Stamp& out) {
+  if (!rec_.on) return false;
+  CloseStampStep();
+  std::swap(pages_[rec_.page], rec_.blank);
+  rec_.on = false;
+  Page& b = rec_.blank;
+  if (rec_.spoiled) {
+    // Whatever went on the blank page, it starts blank again.
+    PageInit(b, kBlankInk);
+    std::fill(rec_.written.begin(), rec_.written.end(), 0);
+    return false;
+  }
+  Stamp& st = rec_.stamp;
+  for (const Stamp::Run& r : st.runs) {
+    std::fill(&b.pixels[static_cast<size_t>(r.y) * kWidth + r.x0],
+              &b.pixels[static_cast<size_t>(r.y) * kWidth + r.x1] + 1, kBlankInk);
+    const int row = cellRowOfY_[r.y];
+    if (row < kTextRowsMax)
+      for (int c = r.x0 >> 3; c <= (r.x1 >> 3); ++c) st.cells.push_back(static_cast<uint16_t>(row * kCols + c));
+  }
+  for (const uint32_t point : st.points) {
+    const uint32_t i = point >> 8;
+    b.pixels[i] = kBlankInk;
+    const int row = cellRowOfY_[i / kWidth];
+    if (row < kTextRowsMax) st.cells.push_back(static_cast<uint16_t>(row * kCols + (i % kWidth >> 3)));
+  }
+  std::sort(st.cells.begin(), st.cells.end());
+  st.cells.erase(std::unique(st.cells.begin(), st.cells.end()), st.cells.end());
+  out = std::move(rec_.stamp);
+  rec_.stamp = Stamp{};
+  return true;
+}
+
+bool Screen::PutStamp(const Stamp& stamp) {
+  if (rec_.on) {
+    rec_.spoiled = true;
+    return false;
+  }
+  if (stamp.mode != mode_ || stamp.height != height_ || stamp.textRows != rows_) return false;
+  Page& p = pages_[drawPage_];
+  // A stamp drawn long ago is out of the cache: ask for all its parts at
+  // once rather than wait for each in turn.
+  __builtin_prefetch(stamp.steps.data());
+  __builtin_prefetch(stamp.runs.data());
+  __builtin_prefetch(stamp.points.data());
+  __builtin_prefetch(stamp.points.data() + 16);
+  // The text under the drawing goes down first, and those cells no longer
+  // hold just their glyphs.
+  for (const uint16_t cell : stamp.cells) {
+    if (p.pendingCount && p.pending[cell]) DrawCell(p, cell);
+    p.intact[cell] = 0;
+  }
+  // Once a fill met its colour where it went on the blank page, the pixels
+  // it left differ, and every later fill is done afresh.
+  bool afresh = false;
+  for (const Stamp::Step& step : stamp.steps) {
+    const Stamp::Run* const begin = stamp.runs.data() + step.first;
+    const Stamp::Run* const end = begin + step.count;
+    if (step.fillColour >= 0) {
+      for (const Stamp::Run* r = begin; !afresh && r < end; ++r)
+        afresh = std::memchr(&p.pixels[static_cast<size_t>(r->y) * kWidth + r->x0], step.fillColour,
+                             static_cast<size_t>(r->x1 - r->x0 + 1)) != nullptr;
+      if (afresh) {
+        FillWithin(step.x, step.y, step.fillColour, step.left, step.top, step.right, step.bottom);
+        continue;
+      }
+    }
+    uint8_t* const pixels = p.pixels.data();
+    const uint32_t* const points = stamp.points.data() + step.firstPoint;
+    for (uint32_t k = 0; k < step.pointCount; ++k) pixels[points[k] >> 8] = static_cast<uint8_t>(points[k]);
+    for (const Stamp::Run* r = begin; r < end; ++r) {
+      uint8_t* const at = &pixels[static_cast<size_t>(r->y) * kWidth + r->x0];
+      const int n = r->x1 - r->x0 + 1;
+      if (n <= 8) {
+        for (int k = 0; k < n; ++k) at[k] = r->ink;
+      } else {
+        std::memset(at, r->ink, static_cast<size_t>(n));
+      }
+    }
+  }
+  ++generation_;
+  return true;
 }
 
 // ---- text ----
@@ -569,37 +787,35 @@ void Screen::DrawCell(Page& p, int index) const {
     const uint64_t eight = (mask & fgBytes) | (~mask & bgBytes);
     std::memcpy(&p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0], &eight, 8);
   }
-  // Graphics over the text: the cell no longer holds just its glyph.
-  const bool bare = p.overlayCount[index] == 0;
-  for (int k = 0; k < p.overlayCount[index]; ++k) {
-    const Page::Overlay& o = p.overlays[index][k];
-    for (int yy = y0 + o.y0; yy <= y0 + o.y1 && yy < height_; ++yy)
-      std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + x0 + o.x0],
-                &p.pixels[static_cast<size_t>(yy) * kWidth + x0 + o.x1] + 1, o.ink);
+  // Graphics drawn over the text since it was printed, in order: the cell
+  // no longer holds just its glyph.
+  bool bare = true;
+  const int row = index / kCols;
+  if (p.covered[index]) {
+    for (const Page::Overlay& o : p.overlays[row]) {
+      if (o.order <= p.printedAt[index] || o.x1 < x0 || o.x0 > x0 + 7) continue;
+      bare = false;
+      const int xa = std::max<int>(o.x0, x0), xb = std::min<int>(o.x1, x0 + 7);
+      for (int yy = y0 + o.y0; yy <= y0 + o.y1 && yy < height_; ++yy)
+        std::fill(&p.pixels[static_cast<size_t>(yy) * kWidth + xa],
+                  &p.pixels[static_cast<size_t>(yy) * kWidth + xb] + 1, o.ink);
+    }
+    p.covered[index] = 0;
   }
-  p.overlayCount[index] = 0;
   if (p.pending[index]) {
     p.pending[index] = 0;
     --p.pendingCount;
+    // No cell of the row waits: nothing needs its overlays any more.
+    if (--p.rowPending[row] == 0) p.overlays[row].clear();
   }
   p.intact[index] = bare;
 }
 
 void Screen::Print(const std::string& text) {
+  Spoil();
   Page& p = pages_[drawPage_];
   if (!referenceDrawing && curCol_ == 1 && text.size() >= kCols) {
-    // A whole row: every cell takes its new text and waits to be drawn, with
-    // nothing over it (cells that already showed the same are drawn again,
-    // to the same pixels).
-    const size_t first = static_cast<size_t>(curRow_ - 1) * kCols;
-    for (int c = 0; c < kCols; ++c) p.cells[first + c] = TextCell{text[c], fg_, bg_};
-    const int waiting = static_cast<int>(std::count(&p.pending[first], &p.pending[first] + kCols, 1));
-    p.pendingCount += kCols - waiting;
-    std::fill(&p.pending[first], &p.pending[first] + kCols, 1);
-    std::fill(&p.intact[first], &p.intact[first] + kCols, 0);
-    std::fill(&p.overlayCount[first], &p.overlayCount[first] + kCols, 0);
-    curCol_ = kCols + 1;
-    ++generation_;
+    WholeRow(p, curRow_ - 1, text);
     return;
   }
   for (char c : text) {
@@ -609,21 +825,57 @@ void Screen::Print(const std::string& text) {
     ++curCol_;
     const bool same = cell.ch == c && cell.fg == fg_ && cell.bg == bg_;
     if (!referenceDrawing && same &&
-        (p.intact[index] || (p.pending[index] && p.overlayCount[index] == 0)))
+        (p.intact[index] || (p.pending[index] && !p.covered[index])))
       continue;
     cell.ch = c;
     cell.fg = fg_;
     cell.bg = bg_;
     p.intact[index] = 0;
-    p.overlayCount[index] = 0;  // the new text covers the whole cell
+    Printed(p, index);   // the new text covers the whole cell
     if (referenceDrawing) {
       DrawCell(p, index);
     } else if (!p.pending[index]) {
       p.pending[index] = 1;
       ++p.pendingCount;
+      ++p.rowPending[curRow_ - 1];
     }
   }
   ++generation_;
+}
+
+// A whole row: every cell takes its new text (blanks past its end) and
+// waits to be drawn, with nothing over it (cells that already showed the
+// same are drawn again, to the same pixels).
+void Screen::WholeRow(Page& p, int row, std::string_view text) {
+  const size_t first = static_cast<size_t>(row) * kCols;
+  const size_t n = std::min(text.size(), static_cast<size_t>(kCols));
+  TextCell* const cells = &p.cells[first];
+  const uint8_t fg = fg_, bg = bg_;
+  for (size_t c = 0; c < n; ++c) cells[c] = TextCell{text[c], fg, bg};
+  for (size_t c = n; c < kCols; ++c) cells[c] = TextCell{' ', fg, bg};
+  p.pendingCount += kCols - p.rowPending[row];
+  p.rowPending[row] = kCols;
+  std::memset(&p.pending[first], 1, kCols);
+  std::memset(&p.intact[first], 0, kCols);
+  std::memset(&p.covered[first], 0, kCols);
+  // Every cell of the row is new text: the overlays go, and any added
+  // from now on come after each cell's print.
+  p.overlays[row].clear();
+  curRow_ = row + 1;
+  curCol_ = kCols + 1;
+  ++generation_;
+}
+
+void Screen::PrintRow(int row, std::string_view text) {
+  if (referenceDrawing) {
+    std::string line(text.substr(0, kCols));
+    line.resize(kCols, ' ');
+    PrintAt(row, 1, line);
+    return;
+  }
+  Spoil();
+  Locate(row, 1);
+  WholeRow(pages_[drawPage_], curRow_ - 1, text);
 }
 
 void Screen::PrintAt(int row, int col, const std::string& text) {

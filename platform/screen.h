@@ -5,9 +5,12 @@
 // tests can read what a row shows. Coordinates are pixels from the top left.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -27,6 +30,31 @@ enum class GraphicsMode { k640x350x16, k640x200x16, k640x200x2 };
 struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
+};
+
+// What a run of drawing calls did to the pixels, recorded on a blank page
+// by BeginStamp/EndStamp and put down again by PutStamp exactly as the calls
+// would draw it on the picture as it then is: plain pixels go down as they
+// were drawn; a bounded fill (FillWithin) reaches the same pixels as on the
+// blank page unless the picture already holds its colour where it went, and
+// then it is done afresh.
+struct Stamp {
+  struct Run {
+    int16_t y, x0, x1;
+    uint8_t ink;
+  };
+  struct Step {
+    int fillColour = -1;                    // -1: plain pixels; else a bounded fill
+    int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;   // the fill's call
+    uint32_t first = 0, count = 0;          // its runs
+    uint32_t firstPoint = 0, pointCount = 0;   // a plain step's single pixels
+  };
+  std::vector<Run> runs;
+  std::vector<uint32_t> points;             // pixel index << 8 | ink
+  std::vector<Step> steps;
+  std::vector<uint16_t> cells;              // the text cells drawn on, each once
+  GraphicsMode mode = GraphicsMode::k640x350x16;
+  int height = 350, textRows = 25;   // the layout it was made in
 };
 
 struct TextCell {
@@ -79,6 +107,17 @@ class Screen {
   Image Get(int x1, int y1, int x2, int y2) const;
   void PutXor(int x, int y, const Image& image);
 
+  // Recording: between BeginStamp and EndStamp drawing goes to a blank page
+  // of its own, not to the picture. EndStamp returns false when the calls
+  // did something a stamp cannot repeat (read pixels, printed, changed the
+  // mode, pages or palette, or filled without bounds); their drawing is then
+  // lost and must be done again for real. PutStamp returns false (drawing
+  // nothing) for a stamp made in another display mode or text layout.
+  void BeginStamp();
+  bool EndStamp(Stamp& out);
+  bool Recording() const { return rec_.on; }
+  bool PutStamp(const Stamp& stamp);
+
   // Text over graphics. Rows and columns are 1-based.
   void Locate(int row, int col);
   int CursorRow() const { return curRow_; }
@@ -88,6 +127,9 @@ class Screen {
   // rest is dropped), newlines are not interpreted.
   void Print(const std::string& text);
   void PrintAt(int row, int col, const std::string& text);
+  // The whole row, as PrintAt(row, 1, ...) of `text` cut or padded with
+  // blanks to 80 columns.
+  void PrintRow(int row, std::string_view text);
   TextCell Cell(int row, int col) const;   // of the drawing page
   std::string RowText(int row) const;      // 80 characters of the drawing page
   std::string VisibleRowText(int row) const;
@@ -118,18 +160,31 @@ class Screen {
     // between looks at its pixels is drawn once.
     std::vector<uint8_t> pending;
     int pendingCount = 0;
-    // Solid rectangles drawn over a pending cell after its text, in order,
-    // applied when the cell is drawn (cell-relative pixels).
+    std::array<int16_t, 43> rowPending{};   // pending cells per text row
+    // Solid rectangles drawn over a text row, in order, while cells of it
+    // were pending: a pending cell, when drawn, takes those drawn after its
+    // text was printed (rows relative to the cell, columns on the picture).
     struct Overlay {
-      uint8_t x0, x1, y0, y1, ink;
+      int16_t x0, x1;
+      uint8_t y0, y1, ink;
+      uint32_t order;
     };
-    static constexpr int kMaxOverlays = 4;
-    std::vector<std::array<Overlay, kMaxOverlays>> overlays;
-    std::vector<uint8_t> overlayCount;
+    static constexpr size_t kMaxOverlays = 32;   // per row; then the row is drawn
+    std::array<std::vector<Overlay>, 43> overlays;
+    uint32_t order = 0;                // overlays added so far
+    std::vector<uint32_t> printedAt;   // per cell: `order` when its text was printed
+    std::vector<uint8_t> covered;      // per cell: an overlay since its text was printed
   };
-  // A solid rectangle of pixels (on the picture, in order): cells whose text
-  // is still pending take it as an overlay instead of being drawn now.
+  // A solid rectangle of pixels (on the picture, in order). Pending cells
+  // under it take it as an overlay, to be drawn over their text.
   void SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink);
+  // A cell's text replaced: it waits to be drawn, nothing over it yet.
+  void Printed(Page& p, int index) const {
+    p.printedAt[index] = p.order;
+    p.covered[index] = 0;
+  }
+  void PageInit(Page& p, uint8_t ink) const;
+  void WholeRow(Page& p, int row, std::string_view text);
   // Before graphics draw over the pixel: its cell's text goes down first,
   // and the cell no longer holds just its glyph.
   void Touch(Page& p, int x, int y) const {
@@ -148,6 +203,25 @@ class Screen {
     if (mode_ == GraphicsMode::k640x200x2) return colour != 0 ? 1 : 0;
     return static_cast<uint8_t>(colour & 15);
   }
+  // While a stamp is recorded: the blank page drawn on (swapped in for the
+  // drawing page), the pixels written since the last fill and their box.
+  struct StampRecording {
+    bool on = false, spoiled = false;
+    int page = 0;                   // the drawing page the blank one stands in for
+    Stamp stamp;
+    std::vector<uint8_t> written;   // per pixel
+    int x1 = 640, y1 = 350, x2 = -1, y2 = -1;
+    Page blank;                     // pixels kBlankInk where nothing was drawn
+  };
+  static constexpr uint8_t kBlankInk = 0xFF;
+  void Spoil() const { if (rec_.on) rec_.spoiled = true; }
+  void Written(int x, int y) {
+    if (!rec_.on) return;
+    rec_.written[static_cast<size_t>(y) * 640 + x] = 1;
+    rec_.x1 = std::min(rec_.x1, x), rec_.x2 = std::max(rec_.x2, x);
+    rec_.y1 = std::min(rec_.y1, y), rec_.y2 = std::max(rec_.y2, y);
+  }
+  void CloseStampStep();
   static constexpr int kTextRowsMax = 43;
   std::array<uint8_t, 350> cellRowOfY_{};  // text row (0-based) of each pixel row
   AdapterCaps caps_;
@@ -160,6 +234,9 @@ class Screen {
   int curRow_ = 1, curCol_ = 1;
   uint8_t fg_ = 7, bg_ = 0;
   uint64_t generation_ = 0;
+  std::vector<uint8_t> fillSeen_;                 // FillWithin's pixels reached
+  std::vector<std::pair<int, int>> fillStack_;     // and its spans to look at
+  mutable StampRecording rec_;   // mutable: a read while recording spoils it
 };
 
 // Where the font files come from (the VGA faces of Debian's console fonts).

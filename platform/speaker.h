@@ -26,10 +26,15 @@ class Speaker {
   virtual void Stop() {}
 };
 
-// Remembers every tone asked for; plays nothing. Used by tests and headless runs.
+// Remembers the tones asked for; plays nothing. Used by tests and headless
+// runs: a station left running headless keeps only the latest ones.
 class RecordingSpeaker : public Speaker {
  public:
-  void Tone(double hz, double ticks) override { tones.push_back({hz, ticks}); }
+  static constexpr size_t kMostTones = 65536;
+  void Tone(double hz, double ticks) override {
+    if (tones.size() >= kMostTones) tones.erase(tones.begin(), tones.begin() + kMostTones / 2);
+    tones.push_back({hz, ticks});
+  }
   void Bell() override { ++bells; }
   std::vector<ToneRequest> tones;
   int bells = 0;

@@ -56,7 +56,7 @@ bool StatusBoxHeld(const Station& st) {
 void NoticeLine(Station& st, const std::string& text, int colour) {
   int row = st.core.textRows - 1;
   // The text on a blanked row: one print of the whole row.
-  st.pf.screen.PrintAt(row, 1, text::Pad(text, 80));
+  st.pf.screen.PrintRow(row, text);
   FrameRows(st, row, row, colour);
 }
 

@@ -53,8 +53,7 @@ void MapLine(pf::Screen& sc, double x1, double y1, double x2, double y2, int col
       c2 = Code(x2, y2, xmin, ymin, xmax, ymax);
     }
   }
-  sc.Line(static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
-          static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)), colour, pattern);
+  sc.Line(NearestPixel(x1), NearestPixel(y1), NearestPixel(x2), NearestPixel(y2), colour, pattern);
 }
 
 int TextRows(const Station& s) { return s.pf.screen.TextRows(); }

@@ -27,14 +27,14 @@ bool IsWeather(char c) {
 }
 
 // Hours since day `d`, hour `h`, minute `mi`.
-double StampHours(const std::string& digits) {
-  return text::Val(text::Mid(digits, 1, 2)) * 24 + text::Val(text::Mid(digits, 3, 2)) +
-         text::Val(text::Mid(digits, 5, 2)) / 60;
+double StampHours(std::string_view digits) {
+  return text::Val(text::MidView(digits, 1, 2)) * 24 + text::Val(text::MidView(digits, 3, 2)) +
+         text::Val(text::MidView(digits, 5, 2)) / 60;
 }
 
 bool RecordLatLon(const std::string& r, double& lat, double& lon) {
-  lat = text::Val(text::Cols(r, 26, 27)) + text::Val(text::Cols(r, 28, 32)) / 60;
-  lon = text::Val(text::Cols(r, 35, 37)) + text::Val(text::Cols(r, 38, 42)) / 60;
+  lat = text::Val(text::ColsView(r, 26, 27)) + text::Val(text::ColsView(r, 28, 32)) / 60;
+  lon = text::Val(text::ColsView(r, 35, 37)) + text::Val(text::ColsView(r, 38, 42)) / 60;
   if (text::At(r, 33) == 'S') lat = -lat;
   if (text::At(r, 43) == 'E') lon = -lon;
   return !(lat == 0 && lon == 0);
@@ -45,7 +45,7 @@ bool RecordLatLon(const std::string& r, double& lat, double& lon) {
 void CourseSpeed(const std::string& r, double& course, double& speed) {
   course = speed = 0;
   if (text::At(r, 48) != '/') return;
-  const std::string c = text::Cols(r, 45, 47), sp = text::Cols(r, 49, 51);
+  const std::string_view c = text::ColsView(r, 45, 47), sp = text::ColsView(r, 49, 51);
   if (!text::AllDigits(c) || !text::AllDigits(sp)) return;
   course = text::Val(c);
   speed = text::Val(sp);
@@ -54,7 +54,7 @@ void CourseSpeed(const std::string& r, double& course, double& speed) {
 // The "PHGphgd" or "DFSshgd" field (from column 45 on), or 0.
 int FindPhg(const std::string& r, bool& dfs) {
   for (int col = 45; col + 6 <= static_cast<int>(r.size()); ++col) {
-    const std::string tag = text::Mid(r, col, 3);
+    const std::string_view tag = text::MidView(r, col, 3);
     if ((tag == "PHG" || tag == "DFS") && text::AllDigits(text::Mid(r, col + 3, 4))) {
       dfs = tag == "DFS";
       return col;
@@ -81,7 +81,7 @@ double RecordAgeHours(Station& s, const std::string& stamp) {
 int StationColour(Station& s, const std::string& r, int phase) {
   if (phase == 2) return 1;
   int k;
-  if (text::Cols(r, 53, 55) == "raw") {
+  if (text::ColsView(r, 53, 55) == "raw") {
     k = 7;
   } else {
     switch (text::At(r, 18)) {
@@ -100,8 +100,8 @@ int StationColour(Station& s, const std::string& r, int phase) {
     k = 9;
     WxStationColour(s, r, k);
   }
-  if (text::Mid(r, 45, 6) == "WIDE-R" || text::Mid(r, 53, 6) == "WIDE-R") k = 10;
-  if (text::Mid(r, 45, 4) == "CZAR" || text::Mid(r, 53, 4) == "CZAR") k = 12;
+  if (text::MidView(r, 45, 6) == "WIDE-R" || text::MidView(r, 53, 6) == "WIDE-R") k = 10;
+  if (text::MidView(r, 45, 4) == "CZAR" || text::MidView(r, 53, 4) == "CZAR") k = 12;
   if (s.maps.fadeToGray != 0 && RecordAgeHours(s, text::Cols(r, 10, 17)) > 2) k = 8;
   return k;
 }
@@ -141,8 +141,8 @@ void PhgCircle(Station& s, const std::string& r, double x, double y, int k, int 
     y -= std::cos(a) * radius / 3 * m.v;
   }
   pf::Screen& sc = s.pf.screen;
-  const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
-  const int ir = static_cast<int>(std::lround(radius));
+  const int ix = NearestPixel(x), iy = NearestPixel(y);
+  const int ir = NearestPixel(radius);
   if (m.plotMode == 2) {
     static const std::string kLevels = " 8  1  9  7  3 11  5 13  4 12";
     const int s2 = dfs ? p : level;
@@ -202,7 +202,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     const double drLon = lon - dist * std::sin(a) / 60 / m.cosLat;
     const double nx = ProjectX(m, drLon), ny = ProjectY(m, drLat);
     if (!m.perspective) {
-      sc.Circle(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 3, 15);
+      sc.Circle(NearestPixel(x), NearestPixel(y), 3, 15);
       MapLine(sc, x, y, nx, ny, 7);
     }
     x = nx;
@@ -221,7 +221,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
           std::max(0.0, feet - s.config.groundLevel) / (10000.0 * m.range) * 292 * m.v * 2;
       const double top = 292 * m.v - height;
       MapLine(sc, x, y, x, top, 7);
-      sc.Circle(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), 3, 15);
+      sc.Circle(NearestPixel(x), NearestPixel(y), 3, 15);
       y = top;
     } else if (y < 238 * m.v) {
       return;
@@ -235,8 +235,8 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     DrawSymbol(s, sym, symCourse, symSpeed, x, y, colourParam, width);
     if (sym != 'l') DrawOverlay(s, text::At(r, 34), x, y);   // table column: an overlay character
   }
-  m.lastX = static_cast<int>(std::lround(x));
-  m.lastY = static_cast<int>(std::lround(y));
+  m.lastX = NearestPixel(x);
+  m.lastY = NearestPixel(y);
   m.haveVec = false;
 
   if (m.features.headings != 0 && speed != 0 && course != 0 && sym != ' ' && sym != 'l') {
@@ -244,8 +244,8 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     const double a = (90 - course) / 57.3;
     const double ex = x + std::cos(a) * len / m.cosLat, ey = y - std::sin(a) * len * m.v;
     MapLine(sc, x, y, ex, ey, 15);
-    m.vecX = static_cast<int>(std::lround(ex));
-    m.vecY = static_cast<int>(std::lround(ey));
+    m.vecX = NearestPixel(ex);
+    m.vecY = NearestPixel(ey);
     m.haveVec = true;
   }
 
@@ -271,8 +271,8 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     if (!s.ui.lastCommand.empty() && s.ui.lastCommand[0] == '*' && mark != -1) show = false;
     const int ch = m.cellH;
     if (show && ch < y && y < ch * (TextRows(s) - 1) && lx > 8 && lx < 616) {
-      const int row = static_cast<int>(std::lround((y + 1) / ch));
-      const int col = static_cast<int>(std::lround(lx / 8 + 3));
+      const int row = NearestPixel((y + 1) / ch);
+      const int col = NearestPixel(lx / 8 + 3);
       const int room = (616 - (col - 1) * 8) / 8;
       label = text::Left(text::RTrim(label), std::max(0, room));
       if (!label.empty()) {

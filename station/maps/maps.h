@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mapfiles/maplist.h"
 #include "platform/screen.h"
@@ -94,6 +95,48 @@ struct MapState {
   std::array<std::string, kGlyphCount> glyphs{};   // GlyphTable (InitGlyphs)
   std::string pendingNote;   // a notice to show once the map picture is drawn
   std::string ssidSymbols = "aBfbYX's>SOjRkv";     // SsidSymbolTable, SSID 1..15
+  // Symbols as drawn before, by their exact drawing call: a station heard
+  // again at the same place is put down from its stamp.
+  struct SymbolStamps {
+    using Call = std::array<uint64_t, 8>;   // the call's arguments, bit for bit
+    struct Entry {
+      Call call;
+      pf::Stamp stamp;
+      TurtlePen pen;   // where the drawing left the pen
+    };
+    static constexpr size_t kMost = 4096;   // then all go: a few megabytes at most
+    std::vector<Entry> entries;
+    std::vector<uint64_t> hashes;           // open addressing: 0 free, else hash | 1
+    std::vector<uint32_t> at;               // entry of each used place
+    static uint64_t Hash(const Call& c) {
+      uint64_t h = 0x9E3779B97F4A7C15ULL;
+      for (uint64_t w : c) h = (h ^ w) * 0x100000001B3ULL + (h >> 29);
+      return h | 1;
+    }
+    Entry* Find(const Call& c) {
+      if (hashes.empty()) return nullptr;
+      const uint64_t h = Hash(c);
+      for (size_t i = h & (hashes.size() - 1);; i = (i + 1) & (hashes.size() - 1)) {
+        if (hashes[i] == 0) return nullptr;
+        if (hashes[i] == h && entries[at[i]].call == c) return &entries[at[i]];
+      }
+    }
+    void Add(Entry e) {
+      if (entries.size() >= kMost || hashes.empty()) {
+        entries.clear();
+        hashes.assign(2 * kMost, 0);
+        at.assign(2 * kMost, 0);
+      }
+      const uint64_t h = Hash(e.call);
+      size_t i = h & (hashes.size() - 1);
+      while (hashes[i] != 0) i = (i + 1) & (hashes.size() - 1);
+      hashes[i] = h;
+      at[i] = static_cast<uint32_t>(entries.size());
+      entries.push_back(std::move(e));
+    }
+  };
+  SymbolStamps symbolStamps;
+  uint64_t symbolStampsPut = 0;   // symbols put down from a stamp
 
   // --- Station plotting ---
   std::string showJust;          // ShowJustFilter: "", "DoL", "DoM", "DoW" or a symbol code

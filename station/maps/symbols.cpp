@@ -3,6 +3,7 @@
 // numbered symbols use the map digit glyphs; aircraft turn with the course;
 // area objects ("l") draw their shape between two screen points.
 #include <cmath>
+#include <cstring>
 
 #include "platform/font.h"
 #include "platform/screen.h"
@@ -87,10 +88,11 @@ const char* const kCarBody = "u6l2r2d2l9h1r2fg3r5e3";
 
 }  // namespace
 
-void DrawSymbol(Station& s, char code, double course, double speed, double x, double y, int colour,
-                int size) {
+namespace {
+
+void DrawSymbolPicture(Station& s, char code, double course, double speed, double x, double y,
+                       int colour, int size) {
   MapState& m = s.maps;
-  if (m.glyphs[0].empty()) InitGlyphs(m);
   // Built in place: the label is set for every symbol drawn.
   s.core.traceLabel.assign("DrawSymbol=").append(1, code).append("  CSE,SPD=");
   s.core.traceLabel.append(text::Str(course)).append(text::Str(speed));
@@ -512,6 +514,48 @@ void DrawSymbol(Station& s, char code, double course, double speed, double x, do
     for (int d = -24; d <= 24; d += 8) p.Ln(d, 6, d + 4, 10);
   }
   s.core.traceLabel = "Finished Draw Symbol";
+}
+
+}  // namespace
+
+void DrawSymbol(Station& s, char code, double course, double speed, double x, double y, int colour,
+                int size) {
+  MapState& m = s.maps;
+  if (m.glyphs[0].empty()) InitGlyphs(m);
+  pf::Screen& sc = s.pf.screen;
+  // Area objects flood their shapes without bounds: always drawn.
+  if (code == 'l' || sc.referenceDrawing || sc.Recording()) {
+    DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
+    return;
+  }
+  // The call exactly, with what else the picture depends on.
+  MapState::SymbolStamps::Call key{};
+  auto bits = [](double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+  };
+  key[0] = bits(course), key[1] = bits(speed), key[2] = bits(x), key[3] = bits(y), key[4] = bits(m.v);
+  key[5] = static_cast<uint32_t>(colour) | static_cast<uint64_t>(static_cast<uint32_t>(size)) << 32;
+  key[6] = static_cast<uint32_t>(sc.Height()) | static_cast<uint64_t>(sc.Mode()) << 32;
+  key[7] = static_cast<unsigned char>(code) | static_cast<uint64_t>(sc.TextRows()) << 8;
+  const MapState::SymbolStamps::Entry* found = m.symbolStamps.Find(key);
+  if (found && sc.PutStamp(found->stamp)) {
+    m.pen = found->pen;
+    s.core.traceLabel = "Finished Draw Symbol";
+    ++m.symbolStampsPut;
+    return;
+  }
+  MapState::SymbolStamps::Entry made;
+  made.call = key;
+  sc.BeginStamp();
+  DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
+  if (sc.EndStamp(made.stamp) && sc.PutStamp(made.stamp)) {
+    made.pen = m.pen;
+    m.symbolStamps.Add(std::move(made));
+    return;
+  }
+  DrawSymbolPicture(s, code, course, speed, x, y, colour, size);
 }
 
 void DrawOverlay(Station& s, char overlay, double x, double y) {

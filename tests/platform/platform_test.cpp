@@ -99,6 +99,16 @@ TEST(PlatformHost, BuildsAHeadlessVirtualPlatform) {
   EXPECT_FLOAT_EQ(pf.clock.Timer(), 3605);
 }
 
+// A station left running headless beeps for days: the recording keeps
+// only the latest tones, not all of them.
+TEST(RecordingSpeaker, KeepsTheLatestTonesOnly) {
+  pf::RecordingSpeaker speaker;
+  for (int i = 1; i <= 200000; ++i) speaker.Tone(i, 1);
+  EXPECT_LE(speaker.tones.size(), pf::RecordingSpeaker::kMostTones);
+  EXPECT_GE(speaker.tones.size(), pf::RecordingSpeaker::kMostTones / 2);
+  EXPECT_EQ(speaker.tones.back().hz, 200000);
+}
+
 TEST(PlatformHost, RefusesWhatItCannotBuild) {
   TestPlatform dirs;
   struct Case {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "platform/font.h"
 #include "tests/support/test_platform.h"
@@ -449,8 +450,29 @@ TEST(ScreenDraw, CursorMarkFitsItsCaptureBlock) {
 
 namespace {
 
-// Random drawing on two screens, one drawing the plain way: after every few
-// calls both pages must be the same, pixel for pixel, in every layout.
+// A few graphics calls drawn as one: lines, circles, boxes, points and
+// bounded fills around a centre.
+struct Shape {
+  struct Call {
+    int op, x1, y1, x2, y2, colour;
+  };
+  std::vector<Call> calls;
+  void Draw(pf::Screen& s) const {
+    for (const Call& c : calls) {
+      switch (c.op) {
+        case 0: s.Line(c.x1, c.y1, c.x2, c.y2, c.colour); break;
+        case 1: s.Circle(c.x1, c.y1, c.x2 & 15, c.colour); break;
+        case 2: s.FillBox(c.x1, c.y1, c.x2, c.y2, c.colour); break;
+        case 3: s.PSet(c.x1, c.y1, c.colour); break;
+        default: s.FillWithin(c.x1, c.y1, c.colour, c.x1 - 16, c.y1 - 12, c.x1 + 16, c.y1 + 12); break;
+      }
+    }
+  }
+};
+
+// Random drawing on three screens, one drawing the plain way, one putting
+// shapes down from stamps recorded once: after every few calls all pages
+// must be the same, pixel for pixel, in every layout.
 TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
   struct Layout {
     pf::AdapterCaps caps;
@@ -458,12 +480,24 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
   } layouts[] = {{{}, 25}, {{}, 43}, {{false, true, true, true}, 25}, {{false, false, true, true}, 25}};
   pf::LoadPcFonts();  // glyphs with ink, where the font files exist
   for (const Layout& l : layouts) {
-    pf::Screen plain(l.caps), fast(l.caps);
+    pf::Screen plain(l.caps), fast(l.caps), stamped(l.caps);
     plain.referenceDrawing = true;
-    for (pf::Screen* s : {&plain, &fast}) s->SetTextRows(l.rows);
+    for (pf::Screen* s : {&plain, &fast, &stamped}) s->SetTextRows(l.rows);
     std::mt19937 rng(11 + l.rows);
     auto r = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int h = plain.Height();
+    // Shapes at fixed places, some near the picture's edges, some in the
+    // corner where the text is.
+    std::vector<Shape> shapes(24);
+    std::vector<pf::Stamp> stamps(shapes.size());
+    std::vector<bool> recorded(shapes.size(), false);
+    for (Shape& sh : shapes) {
+      const int cx = r(3) == 0 ? 380 + r(100) : r(680) - 20, cy = r(3) == 0 ? r(42) : r(h + 20) - 10;
+      for (int k = 1 + r(6); k > 0; --k) {
+        const int op = r(5), c = r(3) ? 12 : r(16);
+        sh.calls.push_back({op, cx + r(21) - 10, cy + r(17) - 8, cx + r(21) - 10, cy + r(17) - 8, c});
+      }
+    }
     for (int step = 0; step < 3000; ++step) {
       // Half the calls crowd into a small corner, so text, lines and reads
       // meet on the same cells again and again.
@@ -477,11 +511,25 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
       for (char& c : text) c = "  AB--|||xy*"[r(12)];
       const bool same = r(2);  // often the very same text again
       const int w = r(30), hh = r(30), radius = r(20);
-      for (pf::Screen* s : {&plain, &fast}) {
+      if (op == 12 && r(2)) {
+        const size_t i = static_cast<size_t>(r(static_cast<int>(shapes.size())));
+        shapes[i].Draw(plain);
+        shapes[i].Draw(fast);
+        if (!recorded[i]) {
+          stamped.BeginStamp();
+          shapes[i].Draw(stamped);
+          ASSERT_TRUE(stamped.EndStamp(stamps[i]));
+          recorded[i] = true;
+        }
+        ASSERT_TRUE(stamped.PutStamp(stamps[i]));
+        continue;
+      }
+      for (pf::Screen* s : {&plain, &fast, &stamped}) {
         switch (op) {
           case 0: case 1: case 2:
             s->SetTextColour(colour, same ? 0 : colour ^ 5);
             if (step % 7 == 0) s->PrintAt(row, 1, std::string(80, text.empty() ? 'x' : text[0]) + text);  // a whole row
+            else if (step % 11 == 0) s->PrintRow(row, text);   // a whole row, blanks after the text
             else s->PrintAt(row, col, same ? "  AB  " : text);
             break;
           case 3: s->Line(x1, y1, x2, y1, colour); break;
@@ -504,11 +552,15 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
         }
       }
       if (step % 50 == 49 || step < 40) {
-        ASSERT_EQ(plain.Get(0, 0, 639, h - 1).pixels, fast.Get(0, 0, 639, h - 1).pixels)
+        const auto want = plain.Get(0, 0, 639, h - 1).pixels;
+        ASSERT_EQ(want, fast.Get(0, 0, 639, h - 1).pixels)
             << "rows " << l.rows << ", step " << step << ", op " << op;
+        ASSERT_EQ(want, stamped.Get(0, 0, 639, h - 1).pixels)
+            << "stamps, rows " << l.rows << ", step " << step << ", op " << op;
       }
     }
     ASSERT_EQ(plain.VisibleRgb(), fast.VisibleRgb()) << "rows " << l.rows;
+    ASSERT_EQ(plain.VisibleRgb(), stamped.VisibleRgb()) << "stamps, rows " << l.rows;
   }
 }
 

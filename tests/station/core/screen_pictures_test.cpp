@@ -1,5 +1,5 @@
 // The screen's fast drawing (straight lines as spans, cells printed again
-// only when they changed) against plain pixel-by-pixel drawing: the demo
+// only when they changed, symbols put down from stamps) against plain pixel-by-pixel drawing: the demo
 // capture through the whole station, map and list screens in both text
 // layouts, must give the very same pictures either way.
 #include <gtest/gtest.h>
@@ -38,6 +38,10 @@ std::vector<std::vector<uint8_t>> Pictures(bool reference) {
     shoot();
   }
   EXPECT_GT(rig.st.core.rxLineCount, 2000);
+  // Stations heard again at the same place are put down from their stamps.
+  if (!reference) {
+    EXPECT_GT(rig.st.maps.symbolStampsPut, 500u);
+  }
   return shots;
 }
 

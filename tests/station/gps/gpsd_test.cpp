@@ -162,8 +162,11 @@ TEST(Gpsd, TheGpsdPortAsksForNmeaAgainAfterGpsdComesBack) {
     EXPECT_EQ(got.find('{'), std::string::npos) << got;   // no JSON reaches the station
     EXPECT_EQ(gpsd->WatchesSent(), 1);
   }
-  // gpsd went away; the port says so and comes back with it.
-  sentences(1);
+  // gpsd went away; the port says so (sentences still buffered may come
+  // first) and comes back with it.
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       gpsd->Problem().empty() && std::chrono::steady_clock::now() < end;)
+    sentences(0.2);
   EXPECT_FALSE(gpsd->Problem().empty());
   Gpsfake again(log, port, false);
   std::string got = sentences(15);
