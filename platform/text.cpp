@@ -62,7 +62,8 @@ void SetAt(std::string& s, int col, char c) { SetMid(s, col, std::string_view(&c
 int Find(std::string_view s, std::string_view needle, int from) {
   if (from < 1) from = 1;
   if (static_cast<size_t>(from - 1) > s.size()) return 0;
-  size_t p = s.find(needle, static_cast<size_t>(from - 1));
+  size_t p = needle.size() == 1 ? s.find(needle[0], static_cast<size_t>(from - 1))
+                                : s.find(needle, static_cast<size_t>(from - 1));
   return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 

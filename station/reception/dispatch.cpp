@@ -66,7 +66,9 @@ void RecogniseReport(Station& st, std::string& line, std::string& reportRecord, 
   auto& rx = st.rx;
   int E = rx.E;
   t.KindLabel = "APR:";
-  std::string text = text::Mid(line, E + 1);
+  rxtext::Lent lent(rx.spareText);
+  std::string& text = lent.text;
+  text.assign(text::MidView(line, E + 1));
   // The data type: info 1, or "!******/" for a position after a "!" further on.
   char kind = text::At(line, E + 1);
   bool bangForm = false;

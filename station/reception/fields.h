@@ -71,6 +71,23 @@ inline bool KeyAt(const std::string& record, std::string_view key) {
   return a == b && c == d;
 }
 
+// A work text borrowed from a spare kept only for its buffer, and handed
+// back when the scope ends, so a line's texts need no new buffers. A nested
+// borrower (a line processed while another is) simply finds the spare empty.
+class Lent {
+ public:
+  explicit Lent(std::string& spare) : spare_(spare), text(std::move(spare)) { text.clear(); }
+  ~Lent() { spare_ = std::move(text); }
+  Lent(const Lent&) = delete;
+  Lent& operator=(const Lent&) = delete;
+
+ private:
+  std::string& spare_;
+
+ public:
+  std::string text;
+};
+
 // The bucket of a 10-character key in a table of `buckets` (a power of two).
 inline size_t KeyBucket(std::string_view key, size_t buckets) {
   uint64_t a = 0;

@@ -80,8 +80,8 @@ void StorePosition(Station& st, const std::string& line, const std::string& time
   t.UpdatePending = true;
   t.KindLabel = "Pos:";
   const std::string_view rest = text::MidView(line, E + commentOffset);
-  std::string comment;
-  comment.reserve(timePrefix.size() + rest.size());
+  rxtext::Lent lent(st.rx.spareComment);
+  std::string& comment = lent.text;
   comment.append(timePrefix).append(rest);
   int n = static_cast<int>(line.size()) - E - commentOffset + 1;
   if (n < 0) n = 0;

@@ -127,6 +127,11 @@ void DoRcvPkt(Station& st, std::string& line, std::string& reportRecord, std::st
 std::string ProcessLine(Station& st, std::string line) {
   auto& t = st.tables;
   auto& rx = st.rx;
+  struct GiveBack {   // the line's buffer serves the next line
+    std::string& line;
+    std::string& spare;
+    ~GiveBack() { spare = std::move(line); }
+  } giveBack{line, rx.spareLine};
   rx.positionUpdate = false;
   rx.reportRecord.clear();
   rx.derivedLine.clear();
@@ -169,7 +174,8 @@ std::string ProcessLine(Station& st, std::string line) {
 }
 
 void ReceiveLine(Station& st, const std::string& received) {
-  std::string line = received;
+  std::string line = std::move(st.rx.spareLine);
+  line.assign(received);
   for (int follow = 0; follow < 64; ++follow) {   // a decoder never nests this deep
     st.core.lastReceiveTime = st.pf.clock.Timer();
     StoreViewRing(st, line);

@@ -38,6 +38,8 @@ struct ReceptionState {
   std::string heardHeader;      // header (columns 1 to E) of a rewritten line, as heard
   std::string heardSender;      // source key of a line rewritten to come from an object
   std::string echoRow;          // the packet-line row being built (kept for its buffer)
+  // Spare buffers of the per-line work texts (see rxtext::Lent).
+  std::string spareLine, spareText, spareComment;
 
   // FILTERS menu switches (-1 on, 0 off)
   int junkFilter = 0;           // hide lines with control characters
