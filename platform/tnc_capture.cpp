@@ -3,14 +3,12 @@
 #include "platform/tnc_capture.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <cstdio>
+#include <cerrno>
 #include <string_view>
 
 #include "platform/text.h"
@@ -99,6 +97,7 @@ std::string ReadAll(int fd) {
     std::size_t got = 0;
     while (got < data.size()) {
       ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }

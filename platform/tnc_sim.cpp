@@ -133,16 +133,13 @@ void SimTncPort::EchoSink::Send(const std::string& frame) {
 }
 
 SimTncPort::SimTncPort(Clock& clock, std::vector<CaptureLine> lines, const SimTncOptions& options)
-    : player_(clock, std::move(lines), options.fast, options.loop),
-      sink_(player_, options.echoCall, options.echoDelay),
-      gps_(clock, options.gpsSentences, options.gpsEvery),
-      merged_(player_, gps_),
-      hasGps_(!gps_.Empty()),
-      spm_(options.spm),
-      tnc_(clock, hasGps_ && spm_ ? static_cast<TncFrameSource*>(&merged_) : &player_, &sink_) {}
+    : SimTncPort(CapturePlayer(clock, std::move(lines), options.fast, options.loop), clock, options) {}
 
 SimTncPort::SimTncPort(Clock& clock, CaptureText capture, const SimTncOptions& options, FromText)
-    : player_(clock, std::move(capture), options.fast, options.loop),
+    : SimTncPort(CapturePlayer(clock, std::move(capture), options.fast, options.loop), clock, options) {}
+
+SimTncPort::SimTncPort(CapturePlayer player, Clock& clock, const SimTncOptions& options)
+    : player_(std::move(player)),
       sink_(player_, options.echoCall, options.echoDelay),
       gps_(clock, options.gpsSentences, options.gpsEvery),
       merged_(player_, gps_),

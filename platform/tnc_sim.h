@@ -122,6 +122,8 @@ class SimTncPort : public SerialPort {
   }
 
  private:
+  SimTncPort(CapturePlayer player, Clock& clock, const SimTncOptions& options);
+
   class EchoSink : public TncFrameSink {
    public:
     EchoSink(CapturePlayer& player, std::string call, double delay)
