@@ -477,7 +477,7 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
   if (rec_.on) {
     // A step of its own, with the call itself for a picture that differs.
     CloseStampStep();
-    Stamp& st = rec_.stamp;
+    StampRecording& st = rec_;
     st.steps.push_back({colour, x, y, left, top, right, bottom,
                         static_cast<uint32_t>(st.runs.size()), 0});
   }
@@ -533,7 +533,7 @@ void Screen::FillWithin(int x, int y, int colour, int left, int top, int right, 
               &p.pixels[static_cast<size_t>(sy) * kWidth + r] + 1, ink);
     TouchRect(p, l, sy, r, sy);
     if (rec_.on) {
-      Stamp& st = rec_.stamp;
+      StampRecording& st = rec_;
       st.runs.push_back({static_cast<int16_t>(sy), static_cast<int16_t>(l), static_cast<int16_t>(r), ink});
       st.steps.back().count += 1;
     }
@@ -606,10 +606,10 @@ void Screen::BeginStamp() {
   }
   rec_.on = true;
   rec_.spoiled = referenceDrawing;   // the plain mode draws every call itself
-  rec_.stamp = Stamp{};
-  rec_.stamp.mode = mode_;
-  rec_.stamp.height = height_;
-  rec_.stamp.textRows = rows_;
+  rec_.runs.clear();
+  rec_.points.clear();
+  rec_.steps.clear();
+  rec_.cells.clear();
   rec_.x1 = kWidth, rec_.y1 = kMaxHeight, rec_.x2 = rec_.y2 = -1;
   rec_.page = drawPage_;
   std::swap(pages_[drawPage_], rec_.blank);
@@ -621,8 +621,8 @@ void Screen::CloseStampStep() {
   StampRecording& r = rec_;
   if (r.x2 < 0) return;
   const Page& b = pages_[drawPage_];
-  Stamp& st = r.stamp;
-  Stamp::Step step;
+  StampRecording& st = r;
+  StampRecording::Step step;
   step.first = static_cast<uint32_t>(st.runs.size());
   for (int y = r.y1; y <= r.y2; ++y) {
     uint8_t* const marks = &r.written[static_cast<size_t>(y) * kWidth];
@@ -632,7 +632,7 @@ void Screen::CloseStampStep() {
       marks[x] = 0;
       const uint8_t ink = inks[x];
       if (st.runs.size() > step.first) {
-        Stamp::Run& last = st.runs.back();
+        StampRecording::Run& last = st.runs.back();
         if (last.y == y && last.x1 + 1 == x && last.ink == ink) {
           last.x1 = static_cast<int16_t>(x);
           continue;
@@ -646,7 +646,7 @@ void Screen::CloseStampStep() {
   step.firstPoint = static_cast<uint32_t>(st.points.size());
   size_t kept = step.first;
   for (size_t k = step.first; k < st.runs.size(); ++k) {
-    const Stamp::Run run = st.runs[k];
+    const StampRecording::Run run = st.runs[k];
     if (run.x0 == run.x1) st.points.push_back(static_cast<uint32_t>(run.y * kWidth + run.x0) << 8 | run.ink);
     else st.runs[kept++] = run;
   }
@@ -668,8 +668,8 @@ bool Screen::EndStamp(Stamp& out) {
     std::fill(rec_.written.begin(), rec_.written.end(), 0);
     return false;
   }
-  Stamp& st = rec_.stamp;
-  for (const Stamp::Run& r : st.runs) {
+  StampRecording& st = rec_;
+  for (const StampRecording::Run& r : st.runs) {
     std::fill(&b.pixels[static_cast<size_t>(r.y) * kWidth + r.x0],
               &b.pixels[static_cast<size_t>(r.y) * kWidth + r.x1] + 1, kBlankInk);
     const int row = cellRowOfY_[r.y];
@@ -684,8 +684,30 @@ bool Screen::EndStamp(Stamp& out) {
   }
   std::sort(st.cells.begin(), st.cells.end());
   st.cells.erase(std::unique(st.cells.begin(), st.cells.end()), st.cells.end());
-  out = std::move(rec_.stamp);
-  rec_.stamp = Stamp{};
+  // Packed: the cells two to a word; each step as its fill call, its
+  // counts, its single pixels and its runs (index << 8 | ink, length).
+  out = Stamp{};
+  out.mode = mode_;
+  out.height = height_;
+  out.textRows = rows_;
+  out.cellCount = static_cast<uint32_t>(st.cells.size());
+  out.stepCount = static_cast<uint32_t>(st.steps.size());
+  std::vector<uint32_t>& w = out.words;
+  w.reserve((st.cells.size() + 1) / 2 + 9 * st.steps.size() + st.points.size() + 2 * st.runs.size());
+  for (size_t k = 0; k < st.cells.size(); k += 2)
+    w.push_back(st.cells[k] | (k + 1 < st.cells.size() ? static_cast<uint32_t>(st.cells[k + 1]) << 16 : 0));
+  for (const StampRecording::Step& step : st.steps) {
+    for (int v : {step.fillColour, step.x, step.y, step.left, step.top, step.right, step.bottom})
+      w.push_back(static_cast<uint32_t>(v));
+    w.push_back(step.pointCount);
+    w.push_back(step.count);
+    w.insert(w.end(), st.points.begin() + step.firstPoint, st.points.begin() + step.firstPoint + step.pointCount);
+    for (uint32_t k = step.first; k < step.first + step.count; ++k) {
+      const StampRecording::Run& r = st.runs[k];
+      w.push_back(static_cast<uint32_t>(r.y * kWidth + r.x0) << 8 | r.ink);
+      w.push_back(static_cast<uint32_t>(r.x1 - r.x0 + 1));
+    }
+  }
   return true;
 }
 
@@ -696,43 +718,44 @@ bool Screen::PutStamp(const Stamp& stamp) {
   }
   if (stamp.mode != mode_ || stamp.height != height_ || stamp.textRows != rows_) return false;
   Page& p = pages_[drawPage_];
-  // A stamp drawn long ago is out of the cache: ask for all its parts at
-  // once rather than wait for each in turn.
-  __builtin_prefetch(stamp.steps.data());
-  __builtin_prefetch(stamp.runs.data());
-  __builtin_prefetch(stamp.points.data());
-  __builtin_prefetch(stamp.points.data() + 16);
+  uint8_t* const pixels = p.pixels.data();
+  const uint32_t* w = stamp.words.data();
   // The text under the drawing goes down first, and those cells no longer
   // hold just their glyphs.
-  for (const uint16_t cell : stamp.cells) {
+  for (uint32_t k = 0; k < stamp.cellCount; ++k) {
+    const int cell = static_cast<int>(w[k >> 1] >> (16 * (k & 1)) & 0xFFFF);
     if (p.pendingCount && p.pending[cell]) DrawCell(p, cell);
     p.intact[cell] = 0;
   }
+  w += (stamp.cellCount + 1) / 2;
   // Once a fill met its colour where it went on the blank page, the pixels
   // it left differ, and every later fill is done afresh.
   bool afresh = false;
-  for (const Stamp::Step& step : stamp.steps) {
-    const Stamp::Run* const begin = stamp.runs.data() + step.first;
-    const Stamp::Run* const end = begin + step.count;
-    if (step.fillColour >= 0) {
-      for (const Stamp::Run* r = begin; !afresh && r < end; ++r)
-        afresh = std::memchr(&p.pixels[static_cast<size_t>(r->y) * kWidth + r->x0], step.fillColour,
-                             static_cast<size_t>(r->x1 - r->x0 + 1)) != nullptr;
+  for (uint32_t s = 0; s < stamp.stepCount; ++s) {
+    const int fill = static_cast<int32_t>(w[0]);
+    const uint32_t pointCount = w[7], runCount = w[8];
+    const uint32_t* const call = w;
+    const uint32_t* const points = w + 9;
+    const uint32_t* const runs = points + pointCount;
+    w = runs + 2 * runCount;
+    if (fill >= 0) {
+      for (uint32_t k = 0; !afresh && k < runCount; ++k)
+        afresh = std::memchr(pixels + (runs[2 * k] >> 8), fill, runs[2 * k + 1]) != nullptr;
       if (afresh) {
-        FillWithin(step.x, step.y, step.fillColour, step.left, step.top, step.right, step.bottom);
+        auto at = [call](int k) { return static_cast<int32_t>(call[k]); };
+        FillWithin(at(1), at(2), fill, at(3), at(4), at(5), at(6));
         continue;
       }
     }
-    uint8_t* const pixels = p.pixels.data();
-    const uint32_t* const points = stamp.points.data() + step.firstPoint;
-    for (uint32_t k = 0; k < step.pointCount; ++k) pixels[points[k] >> 8] = static_cast<uint8_t>(points[k]);
-    for (const Stamp::Run* r = begin; r < end; ++r) {
-      uint8_t* const at = &pixels[static_cast<size_t>(r->y) * kWidth + r->x0];
-      const int n = r->x1 - r->x0 + 1;
+    for (uint32_t k = 0; k < pointCount; ++k) pixels[points[k] >> 8] = static_cast<uint8_t>(points[k]);
+    for (uint32_t k = 0; k < runCount; ++k) {
+      uint8_t* const at = pixels + (runs[2 * k] >> 8);
+      const uint8_t ink = static_cast<uint8_t>(runs[2 * k]);
+      const uint32_t n = runs[2 * k + 1];
       if (n <= 8) {
-        for (int k = 0; k < n; ++k) at[k] = r->ink;
+        for (uint32_t i = 0; i < n; ++i) at[i] = ink;
       } else {
-        std::memset(at, r->ink, static_cast<size_t>(n));
+        std::memset(at, ink, n);
       }
     }
   }

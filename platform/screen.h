@@ -39,20 +39,11 @@ struct Image {
 // blank page unless the picture already holds its colour where it went, and
 // then it is done afresh.
 struct Stamp {
-  struct Run {
-    int16_t y, x0, x1;
-    uint8_t ink;
-  };
-  struct Step {
-    int fillColour = -1;                    // -1: plain pixels; else a bounded fill
-    int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;   // the fill's call
-    uint32_t first = 0, count = 0;          // its runs
-    uint32_t firstPoint = 0, pointCount = 0;   // a plain step's single pixels
-  };
-  std::vector<Run> runs;
-  std::vector<uint32_t> points;             // pixel index << 8 | ink
-  std::vector<Step> steps;
-  std::vector<uint16_t> cells;              // the text cells drawn on, each once
+  // All in one block of words, so that putting it down reads memory in one
+  // place: the text cells drawn on (two to a word), then each step (a plain
+  // one, or a bounded fill with its call) with its single pixels and runs.
+  std::vector<uint32_t> words;
+  uint32_t cellCount = 0, stepCount = 0;
   GraphicsMode mode = GraphicsMode::k640x350x16;
   int height = 350, textRows = 25;   // the layout it was made in
 };
@@ -208,7 +199,21 @@ class Screen {
   struct StampRecording {
     bool on = false, spoiled = false;
     int page = 0;                   // the drawing page the blank one stands in for
-    Stamp stamp;
+    // The stamp as it is made, kept between recordings.
+    struct Run {
+      int16_t y, x0, x1;
+      uint8_t ink;
+    };
+    struct Step {
+      int fillColour = -1;           // -1: plain pixels; else a bounded fill
+      int x = 0, y = 0, left = 0, top = 0, right = 0, bottom = 0;   // the fill's call
+      uint32_t first = 0, count = 0;               // its runs
+      uint32_t firstPoint = 0, pointCount = 0;     // a plain step's single pixels
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> points;   // pixel index << 8 | ink
+    std::vector<Step> steps;
+    std::vector<uint16_t> cells;
     std::vector<uint8_t> written;   // per pixel
     int x1 = 640, y1 = 350, x2 = -1, y2 = -1;
     Page blank;                     // pixels kBlankInk where nothing was drawn
