@@ -3,6 +3,7 @@
 // vector, call label, area objects and power-height-gain circles.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -49,6 +50,26 @@ void CourseSpeed(const std::string& r, double& course, double& speed) {
   if (!text::AllDigits(c) || !text::AllDigits(sp)) return;
   course = text::Val(c);
   speed = text::Val(sp);
+}
+
+// The numbers of a record's position and course/speed columns (26-51),
+// kept by their text: each report draws its station twice, faintly where
+// it was and then where it is, and most reports repeat the last.
+const MapState::DrawnPosition& PositionNumbers(MapState& m, const std::string& r) {
+  const std::string_view cols = text::ColsView(r, 26, 51);
+  static_assert(sizeof(MapState::DrawnPosition::text) == 26);
+  uint64_t words[4] = {0, 0, 0, 0};
+  std::memcpy(words, cols.data(), cols.size());
+  const uint64_t h = (words[0] * 0x9E3779B97F4A7C15ULL) ^ (words[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                     (words[2] * 0x165667B19E3779F9ULL) ^ words[3];
+  MapState::DrawnPosition& d = m.drawnPositions[(h >> 40) % m.drawnPositions.size()];
+  if (d.known && cols.size() == sizeof d.text && std::memcmp(d.text, cols.data(), sizeof d.text) == 0)
+    return d;
+  d.known = cols.size() == sizeof d.text;
+  std::memcpy(d.text, cols.data(), std::min(cols.size(), sizeof d.text));
+  d.placed = RecordLatLon(r, d.lat, d.lon);
+  CourseSpeed(r, d.course, d.speed);
+  return d;
 }
 
 // The "PHGphgd" or "DFSshgd" field (from column 45 on), or 0.
@@ -166,8 +187,9 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
   if (!page.drawable) return;
   MapGeometry(s);
   int k = StationColour(s, r, phase);
-  double lat, lon;
-  if (!RecordLatLon(r, lat, lon)) return;
+  const MapState::DrawnPosition& numbers = PositionNumbers(m, r);
+  if (!numbers.placed) return;
+  const double lat = numbers.lat, lon = numbers.lon;
   if (!StationVisible(s, r, mark, filter, k)) return;
 
   if (replayFlag != 0) {
@@ -175,8 +197,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
     if (m.haveVec) sc.Line(m.lastX, m.lastY, m.vecX, m.vecY, 0);
   }
   double x = ProjectX(m, lon), y = ProjectY(m, lat);
-  double course, speed;
-  CourseSpeed(r, course, speed);
+  const double course = numbers.course, speed = numbers.speed;
   int width = 0;
   int colourParam = k;
   double symCourse = course, symSpeed = speed;

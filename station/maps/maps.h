@@ -136,6 +136,13 @@ struct MapState {
     }
   };
   SymbolStamps symbolStamps;
+  // Records' position and course/speed columns as numbers, by their text.
+  struct DrawnPosition {
+    char text[26];
+    bool known = false, placed = false;
+    double lat = 0, lon = 0, course = 0, speed = 0;
+  };
+  std::array<DrawnPosition, 256> drawnPositions{};
   uint64_t symbolStampsPut = 0;   // symbols put down from a stamp
 
   // --- Station plotting ---
