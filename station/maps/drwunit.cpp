@@ -59,14 +59,14 @@ const MapState::DrawnPosition& PositionNumbers(MapState& m, const std::string& r
   const std::string_view cols = text::ColsView(r, 26, 51);
   static_assert(sizeof(MapState::DrawnPosition::text) == 26);
   uint64_t words[4] = {0, 0, 0, 0};
-  std::memcpy(words, cols.data(), cols.size());
+  if (!cols.empty()) std::memcpy(words, cols.data(), cols.size());
   const uint64_t h = (words[0] * 0x9E3779B97F4A7C15ULL) ^ (words[1] * 0xC2B2AE3D27D4EB4FULL) ^
                      (words[2] * 0x165667B19E3779F9ULL) ^ words[3];
   MapState::DrawnPosition& d = m.drawnPositions[(h >> 40) % m.drawnPositions.size()];
   if (d.known && cols.size() == sizeof d.text && std::memcmp(d.text, cols.data(), sizeof d.text) == 0)
     return d;
   d.known = cols.size() == sizeof d.text;
-  std::memcpy(d.text, cols.data(), std::min(cols.size(), sizeof d.text));
+  if (d.known) std::memcpy(d.text, cols.data(), sizeof d.text);
   d.placed = RecordLatLon(r, d.lat, d.lon);
   CourseSpeed(r, d.course, d.speed);
   return d;
