@@ -43,6 +43,8 @@ class SerialPort {
   virtual int Waiting() = 0;
   // Reads up to `max` waiting characters; never blocks.
   virtual std::string Read(int max = 1 << 20) = 0;
+  // Read(), the characters put at the end of `to`.
+  virtual void ReadInto(std::string& to, int max = 1 << 20) { to += Read(max); }
   virtual void Write(const std::string& data) = 0;
   virtual void SetDtr(bool on) = 0;
   virtual void SetRts(bool on) = 0;

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/text.h"
@@ -39,14 +39,21 @@ std::size_t FirstNonBlank(std::string_view s, std::size_t from) {
 bool SplitOffset(std::string_view line, double& offset, std::string_view& rest) {
   std::size_t i = 0;
   int digits = 0, points = 0;
-  while (i < line.size() && (std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '.')) {
+  while (i < line.size() && ((line[i] >= '0' && line[i] <= '9') || line[i] == '.')) {
     if (line[i] == '.') ++points;
     else ++digits;
     ++i;
   }
   if (digits == 0 || points > 1 || i >= line.size() || (line[i] != ' ' && line[i] != '\t')) return false;
-  // Digits and one point read exactly as the C library reads them.
-  offset = text::Val(line.substr(0, i));
+  // Digits and one point read exactly as the C library reads them; whole
+  // seconds of up to 15 digits are exact as they are summed.
+  if (points == 0 && digits <= 15) {
+    std::uint64_t whole = 0;
+    for (std::size_t k = 0; k < i; ++k) whole = whole * 10 + static_cast<std::uint64_t>(line[k] - '0');
+    offset = static_cast<double>(whole);
+  } else {
+    offset = text::Val(line.substr(0, i));
+  }
   std::size_t start = FirstNonBlank(line, i);
   rest = start == std::string_view::npos ? std::string_view() : line.substr(start);
   return true;
@@ -168,6 +175,27 @@ std::string CapturePlayer::TakeNext() {
   return text;
 }
 
+void CapturePlayer::TakeNextInto(std::string& out) {
+  if (!fromText_) {
+    // A capture played once lets go of each line as it hands it over.
+    std::string& text = lines_[next_++].text;
+    if (loop_) {
+      out += text;
+    } else if (out.empty()) {
+      out = std::move(text);
+    } else {
+      out += text;
+      std::string().swap(text);
+    }
+    return;
+  }
+  // Room for the line end the TNC puts after it as well.
+  out.reserve(out.size() + aheadSize_ + 2);
+  out.append(text_, aheadFrom_, aheadSize_);
+  lastAt_ = textAt_;
+  ReadAhead();
+}
+
 std::size_t CapturePlayer::LineCount() const {
   if (!fromText_) return lines_.size();
   std::size_t n = 0, from = 0;
@@ -217,23 +245,45 @@ bool CapturePlayer::Ready() {
   return next >= 0 && next <= now;
 }
 
-std::string CapturePlayer::Take() {
+CapturePlayer::Due CapturePlayer::WhichDue() {
   double now = Now();
   double next = NextCaptureAt();
   bool captureDue = next >= 0 && next <= now;
   bool echoDue = !injected_.empty() && injected_.front().at <= now;
   // Of two due lines the one due first goes first; a tie goes to the echo,
   // which was heard the moment it fell due.
-  if (echoDue && (!captureDue || injected_.front().at <= next)) {
-    std::string text = injected_.front().text;
-    injected_.pop_front();
-    return text;
+  if (echoDue && (!captureDue || injected_.front().at <= next)) return Due::kEcho;
+  return captureDue ? Due::kCapture : Due::kNone;
+}
+
+std::string CapturePlayer::Take() {
+  switch (WhichDue()) {
+    case Due::kNone: return {};
+    case Due::kEcho: {
+      std::string text = injected_.front().text;
+      injected_.pop_front();
+      return text;
+    }
+    case Due::kCapture: break;
   }
-  if (!captureDue) return {};
   ++played_;
   std::string text = TakeNext();
   Wrap();
   return text;
+}
+
+void CapturePlayer::TakeInto(std::string& out) {
+  switch (WhichDue()) {
+    case Due::kNone: return;
+    case Due::kEcho:
+      out += injected_.front().text;
+      injected_.pop_front();
+      return;
+    case Due::kCapture: break;
+  }
+  ++played_;
+  TakeNextInto(out);
+  Wrap();
 }
 
 double CapturePlayer::SecondsUntilReady() {

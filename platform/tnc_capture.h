@@ -59,6 +59,7 @@ class CapturePlayer : public TncFrameSource {
 
   bool Ready() override;
   std::string Take() override;
+  void TakeInto(std::string& out) override;
   double SecondsUntilReady() override;
   bool Finished() const override;
 
@@ -81,6 +82,11 @@ class CapturePlayer : public TncFrameSource {
   bool HasNext() const;
   double NextAt() const;
   std::string TakeNext();
+  void TakeNextInto(std::string& out);
+  // Which line Take() hands over now: none, the first injected, or the next
+  // capture line.
+  enum class Due { kNone, kEcho, kCapture };
+  Due WhichDue();
   bool Empty() const;
   void ReadAhead();   // from the text: finds the next line
 

@@ -260,9 +260,7 @@ void TncCommandInterpreter::Pump() {
   if (commandMode_ || !source_ || out_.size() >= kBacklog) return;
   if (elapsed_.Seconds() < settleUntil_) return;
   while (out_.size() < kBacklog && source_->Ready()) {
-    // Into an empty output the frame's own text moves whole.
-    if (out_.empty()) out_ = source_->Take();
-    else out_ += source_->Take();
+    source_->TakeInto(out_);
     out_ += autoLf_ ? "\r\n" : "\r";
   }
 }
@@ -277,6 +275,12 @@ std::string TncCommandInterpreter::TakeOutput(std::size_t max) {
   std::string taken(out_, 0, n);
   out_.erase(0, n);
   return taken;
+}
+
+void TncCommandInterpreter::TakeOutputInto(std::string& to, std::size_t max) {
+  std::size_t n = std::min(max, out_.size());
+  to.append(out_, 0, n);
+  out_.erase(0, n);
 }
 
 double TncCommandInterpreter::SecondsUntilOutput() {

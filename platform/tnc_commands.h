@@ -45,6 +45,12 @@ class TncFrameSource {
   // True when a frame is ready now; Take() then returns it.
   virtual bool Ready() = 0;
   virtual std::string Take() = 0;
+  // Take(), the frame put at the end of `out`: a source holding its frames as
+  // text copies them straight there, with no string of their own between.
+  virtual void TakeInto(std::string& out) {
+    if (out.empty()) out = Take();
+    else out += Take();
+  }
   // Seconds until the next frame is ready (0 = now), negative when none is
   // expected.
   virtual double SecondsUntilReady() = 0;
@@ -83,6 +89,9 @@ class TncCommandInterpreter {
   void Pump();
   std::size_t OutputSize() const { return out_.size(); }
   std::string TakeOutput(std::size_t max);
+  // TakeOutput(), the characters put at the end of `to`; the output keeps
+  // its buffer for the next ones.
+  void TakeOutputInto(std::string& to, std::size_t max);
   // Seconds until new output appears (0 = now), negative when none is expected
   // before the station does something.
   double SecondsUntilOutput();

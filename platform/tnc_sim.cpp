@@ -192,6 +192,16 @@ std::string SimTncPort::Read(int max) {
   return tnc_.TakeOutput(static_cast<std::size_t>(max));
 }
 
+void SimTncPort::ReadInto(std::string& to, int max) {
+  if (!open_ || max <= 0) return;
+  if (gpsSwitched_) {
+    to += Read(max);
+    return;
+  }
+  tnc_.Pump();
+  tnc_.TakeOutputInto(to, static_cast<std::size_t>(max));
+}
+
 void SimTncPort::Write(const std::string& data) {
   // While the switch is turned to the GPS the TNC hears nothing.
   if (open_ && !gpsSwitched_) tnc_.Input(data);

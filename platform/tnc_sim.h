@@ -91,6 +91,8 @@ class SimTncPort : public SerialPort {
   bool IsOpen() const override { return open_; }
   int Waiting() override;
   std::string Read(int max = 1 << 20) override;
+  // The TNC's output goes straight across: neither side needs a new buffer.
+  void ReadInto(std::string& to, int max = 1 << 20) override;
   void Write(const std::string& data) override;
   void SetDtr(bool on) override;
   void SetRts(bool on) override;

@@ -230,7 +230,7 @@ void ReadTncLine(Station& st, float timeout) {
     pf::SerialPort* p = TncPort(st);
     if (p && p->Waiting() > 0) {
       size_t had = buf.size();
-      buf += p->Read();
+      p->ReadInto(buf);
       CapReceivedLines(buf, had);
       continue;
     }

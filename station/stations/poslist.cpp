@@ -140,8 +140,8 @@ void UpdateStation(Station& st) {
   st.rx.positionUpdate = false;
   t.PendingRecord.resize(kRecordWidth, ' ');
   const std::string& pending = t.PendingRecord;
-  for (char c : rxtext::View(pending, kColKind, 43))
-    if (c == '%' || c == '&') return;
+  const std::string_view kinds = rxtext::View(pending, kColKind, 43);
+  if (kinds.find('%') != std::string_view::npos || kinds.find('&') != std::string_view::npos) return;
 
   bool moved = PositionFilter(st, pending, t.PosList[slot], slot);
   bool map = rxset::MapShown(st);
