@@ -80,7 +80,10 @@ int ParseHeader(Station& st, const std::string& line) {
   const std::string_view prefix = rx.destPrefix;
   if (prefix.size() == 2)
     for (std::string_view p : kAcceptedPrefixes)
-      if (prefix[0] == p[0] && prefix[1] == p[1]) code = 1;
+      if (prefix[0] == p[0] && prefix[1] == p[1]) {
+        code = 1;
+        break;
+      }
   // A DX cluster sends to its users' callsigns: every destination counts.
   if (AllPacketsFlag(st) || rxset::OtherBcns(st) || rxset::DxCluster(st)) code = 1;
   // A Mic-E report carries its latitude in the destination.

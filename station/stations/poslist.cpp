@@ -124,9 +124,12 @@ bool PositionFilter(Station& st, std::string_view newRecord, std::string_view ol
       std::string_view a = rxtext::View(newRecord, from, to), b = rxtext::View(oldRecord, from, to);
       return a != b && std::fabs(MinutesValue(a) - MinutesValue(b)) > threshold;
     };
-    moved = differs(26, 32) || differs(35, 42) ||
-            rxtext::RTrimView(rxtext::View(newRecord, kColComment)) !=
-                rxtext::RTrimView(rxtext::View(oldRecord, kColComment));
+    // Comments the same to the last blank need no trimming.
+    auto commentDiffers = [&] {
+      std::string_view a = rxtext::View(newRecord, kColComment), b = rxtext::View(oldRecord, kColComment);
+      return a != b && rxtext::RTrimView(a) != rxtext::RTrimView(b);
+    };
+    moved = differs(26, 32) || differs(35, 42) || commentDiffers();
   }
   if (moved && slot >= 0 && slot == t.AlarmIndex) t.AlarmRaised = true;
   return moved;
