@@ -40,6 +40,8 @@ TEST(CaptureTest, ParsesOffsetsPlainLinesAndComments) {
       {"4X1AB>APRS:x\n12.5.1 A>B:y\n12.5\n", {{0, "4X1AB>APRS:x"}, {0, "12.5.1 A>B:y"}, {0, "12.5"}}},
       {"3   W1AW>APRS:  two blanks kept  ", {{3, "W1AW>APRS:  two blanks kept  "}}},
       {"$GPRMC,120000,A\n", {{0, "$GPRMC,120000,A"}}},
+      {"007 A>B:x\n123456789012345 C>D:y\n1234567890123456.5 E>F:z\n",
+       {{7, "A>B:x"}, {123456789012345.0, "C>D:y"}, {1234567890123456.5, "E>F:z"}}},
   };
   for (const Case& c : cases) {
     std::vector<CaptureLine> got = ParseCapture(c.text);
@@ -272,6 +274,44 @@ TEST(SimTncTest, LoopStartsTheCaptureAgain) {
   clock.Advance(CapturePlayer::kLoopGap);
   EXPECT_EQ(ReadAll(*port), "A>B:1\r");
   EXPECT_FALSE(port->Drained());
+}
+
+TEST(SimTncTest, ReadingIntoATextGivesWhatReadingGives) {
+  // Both ways of reading, in small pieces, with echoes falling between the
+  // capture's lines, paced and fast, from the text and from parsed lines.
+  const std::string capture = "0 W1AW>APRS:first\n1 K1ABC>APRS,RELAY*:second line\n1 N2XYZ>APRS:3\n4 A>B:last\n";
+  for (bool fast : {false, true}) {
+    for (bool fromText : {false, true}) {
+      SimTncOptions options;
+      options.fast = fast;
+      std::string err;
+      ASSERT_TRUE(ParseSimSpec(std::string("@echo=relay,delay=1") + (fast ? ",fast" : ""), "", options, err));
+      VirtualClock clockA, clockB;
+      auto make = [&](VirtualClock& clock) {
+        auto port = fromText ? std::make_unique<SimTncPort>(clock, CaptureText{capture}, options, SimTncPort::FromText{})
+                             : std::make_unique<SimTncPort>(clock, ParseCapture(capture), options);
+        port->Open(9600);
+        port->Write("\x03MYCALL N0CALL\rconv\r>hello\r");
+        return port;
+      };
+      auto a = make(clockA), b = make(clockB);
+      std::string byRead = a->Read(), byInto = "kept:";
+      b->ReadInto(byInto);
+      ASSERT_EQ("kept:" + byRead, byInto);
+      byRead.clear();
+      byInto.clear();
+      for (int step = 0; step < 12; ++step) {
+        while (a->Waiting() > 0) byRead += a->Read(7);
+        while (b->Waiting() > 0) b->ReadInto(byInto, 7);
+        clockA.Advance(0.5);
+        clockB.Advance(0.5);
+      }
+      EXPECT_EQ(byInto, byRead) << fast << fromText;
+      EXPECT_NE(byRead.find("N0CALL>CQ,RELAY*:>hello\r"), std::string::npos) << byRead;
+      EXPECT_NE(byRead.find("A>B:last\r"), std::string::npos) << byRead;
+      EXPECT_TRUE(a->Drained() && b->Drained());
+    }
+  }
 }
 
 }  // namespace
