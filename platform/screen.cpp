@@ -46,6 +46,7 @@ void Screen::PageInit(Page& p, uint8_t ink) const {
   p.pending.assign(kCols * kMaxRows, 0);
   p.pendingCount = 0;
   p.rowPending.fill(0);
+  p.overlays.resize(kMaxRows);
   for (auto& o : p.overlays) o.clear();
   p.order = 0;
   p.printedAt.assign(kCols * kMaxRows, 0);

@@ -161,7 +161,7 @@ class Screen {
       uint32_t order;
     };
     static constexpr size_t kMaxOverlays = 32;   // per row; then the row is drawn
-    std::array<std::vector<Overlay>, 43> overlays;
+    std::vector<std::vector<Overlay>> overlays;   // per text row
     uint32_t order = 0;                // overlays added so far
     std::vector<uint32_t> printedAt;   // per cell: `order` when its text was printed
     std::vector<uint8_t> covered;      // per cell: an overlay since its text was printed
