@@ -873,10 +873,16 @@ void Screen::Print(const std::string& text) {
 void Screen::WholeRow(Page& p, int row, std::string_view text) {
   const size_t first = static_cast<size_t>(row) * kCols;
   const size_t n = std::min(text.size(), static_cast<size_t>(kCols));
+  // A row of blanks in the colours (kept from the last row printed in
+  // them), then the characters over it.
+  if (blankRowFg_ != fg_ || blankRowBg_ != bg_) {
+    blankRowFg_ = fg_, blankRowBg_ = bg_;
+    blankRow_.fill(TextCell{' ', fg_, bg_});
+  }
   TextCell* const cells = &p.cells[first];
-  const uint8_t fg = fg_, bg = bg_;
-  for (size_t c = 0; c < n; ++c) cells[c] = TextCell{text[c], fg, bg};
-  for (size_t c = n; c < kCols; ++c) cells[c] = TextCell{' ', fg, bg};
+  std::memcpy(cells, blankRow_.data(), sizeof blankRow_);
+  const char* const src = text.data();
+  for (size_t c = 0; c < n; ++c) cells[c].ch = src[c];
   p.pendingCount += kCols - p.rowPending[row];
   p.rowPending[row] = kCols;
   std::memset(&p.pending[first], 1, kCols);
