@@ -842,28 +842,31 @@ void Screen::Print(const std::string& text) {
     WholeRow(p, curRow_ - 1, text);
     return;
   }
+  // In locals: the cells' bytes could alias the members, which would then
+  // be read again for every character.
+  const int row = curRow_ - 1;
+  const uint8_t fg = fg_, bg = bg_;
+  const bool plain = referenceDrawing;
+  int col = curCol_;
   for (char c : text) {
-    if (curCol_ > kCols) break;
-    const int index = (curRow_ - 1) * kCols + (curCol_ - 1);
+    if (col > kCols) break;
+    const int index = row * kCols + (col - 1);
     TextCell& cell = p.cells[index];
-    ++curCol_;
-    const bool same = cell.ch == c && cell.fg == fg_ && cell.bg == bg_;
-    if (!referenceDrawing && same &&
-        (p.intact[index] || (p.pending[index] && !p.covered[index])))
-      continue;
-    cell.ch = c;
-    cell.fg = fg_;
-    cell.bg = bg_;
+    ++col;
+    const bool same = cell.ch == c && cell.fg == fg && cell.bg == bg;
+    if (!plain && same && (p.intact[index] || (p.pending[index] && !p.covered[index]))) continue;
+    cell = TextCell{c, fg, bg};
     p.intact[index] = 0;
     Printed(p, index);   // the new text covers the whole cell
-    if (referenceDrawing) {
+    if (plain) {
       DrawCell(p, index);
     } else if (!p.pending[index]) {
       p.pending[index] = 1;
       ++p.pendingCount;
-      ++p.rowPending[curRow_ - 1];
+      ++p.rowPending[row];
     }
   }
+  curCol_ = std::min(col, kCols + 1);
   ++generation_;
 }
 
