@@ -46,6 +46,7 @@ void Screen::PageInit(Page& p, uint8_t ink) const {
   p.pending.assign(kCols * kMaxRows, 0);
   p.pendingCount = 0;
   p.rowPending.fill(0);
+  p.overlays.resize(kMaxRows);
   for (auto& o : p.overlays) o.clear();
   p.order = 0;
   p.printedAt.assign(kCols * kMaxRows, 0);
@@ -841,28 +842,31 @@ void Screen::Print(const std::string& text) {
     WholeRow(p, curRow_ - 1, text);
     return;
   }
+  // In locals: the cells' bytes could alias the members, which would then
+  // be read again for every character.
+  const int row = curRow_ - 1;
+  const uint8_t fg = fg_, bg = bg_;
+  const bool plain = referenceDrawing;
+  int col = curCol_;
   for (char c : text) {
-    if (curCol_ > kCols) break;
-    const int index = (curRow_ - 1) * kCols + (curCol_ - 1);
+    if (col > kCols) break;
+    const int index = row * kCols + (col - 1);
     TextCell& cell = p.cells[index];
-    ++curCol_;
-    const bool same = cell.ch == c && cell.fg == fg_ && cell.bg == bg_;
-    if (!referenceDrawing && same &&
-        (p.intact[index] || (p.pending[index] && !p.covered[index])))
-      continue;
-    cell.ch = c;
-    cell.fg = fg_;
-    cell.bg = bg_;
+    ++col;
+    const bool same = cell.ch == c && cell.fg == fg && cell.bg == bg;
+    if (!plain && same && (p.intact[index] || (p.pending[index] && !p.covered[index]))) continue;
+    cell = TextCell{c, fg, bg};
     p.intact[index] = 0;
     Printed(p, index);   // the new text covers the whole cell
-    if (referenceDrawing) {
+    if (plain) {
       DrawCell(p, index);
     } else if (!p.pending[index]) {
       p.pending[index] = 1;
       ++p.pendingCount;
-      ++p.rowPending[curRow_ - 1];
+      ++p.rowPending[row];
     }
   }
+  curCol_ = std::min(col, kCols + 1);
   ++generation_;
 }
 
@@ -872,10 +876,16 @@ void Screen::Print(const std::string& text) {
 void Screen::WholeRow(Page& p, int row, std::string_view text) {
   const size_t first = static_cast<size_t>(row) * kCols;
   const size_t n = std::min(text.size(), static_cast<size_t>(kCols));
+  // A row of blanks in the colours (kept from the last row printed in
+  // them), then the characters over it.
+  if (blankRowFg_ != fg_ || blankRowBg_ != bg_) {
+    blankRowFg_ = fg_, blankRowBg_ = bg_;
+    blankRow_.fill(TextCell{' ', fg_, bg_});
+  }
   TextCell* const cells = &p.cells[first];
-  const uint8_t fg = fg_, bg = bg_;
-  for (size_t c = 0; c < n; ++c) cells[c] = TextCell{text[c], fg, bg};
-  for (size_t c = n; c < kCols; ++c) cells[c] = TextCell{' ', fg, bg};
+  std::memcpy(cells, blankRow_.data(), sizeof blankRow_);
+  const char* const src = text.data();
+  for (size_t c = 0; c < n; ++c) cells[c].ch = src[c];
   p.pendingCount += kCols - p.rowPending[row];
   p.rowPending[row] = kCols;
   std::memset(&p.pending[first], 1, kCols);

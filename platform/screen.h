@@ -161,7 +161,7 @@ class Screen {
       uint32_t order;
     };
     static constexpr size_t kMaxOverlays = 32;   // per row; then the row is drawn
-    std::array<std::vector<Overlay>, 43> overlays;
+    std::vector<std::vector<Overlay>> overlays;   // per text row
     uint32_t order = 0;                // overlays added so far
     std::vector<uint32_t> printedAt;   // per cell: `order` when its text was printed
     std::vector<uint8_t> covered;      // per cell: an overlay since its text was printed
@@ -239,6 +239,8 @@ class Screen {
   int curRow_ = 1, curCol_ = 1;
   uint8_t fg_ = 7, bg_ = 0;
   uint64_t generation_ = 0;
+  std::array<TextCell, 80> blankRow_{};           // a row of blanks in these colours:
+  int blankRowFg_ = -1, blankRowBg_ = -1;
   std::vector<uint8_t> fillSeen_;                 // FillWithin's pixels reached
   std::vector<std::pair<int, int>> fillStack_;     // and its spans to look at
   mutable StampRecording rec_;   // mutable: a read while recording spoils it

@@ -1,8 +1,6 @@
 // The PC loudspeaker on the host's sound device: a queue of square-wave
 // tones that SDL's audio thread plays while the program runs on, so a tone
 // request never blocks. Without a device (or muted) tones are dropped.
-#include <SDL.h>
-
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -11,6 +9,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/sdl_calls.h"
 #include "platform/speaker.h"
 
 namespace pf {
@@ -32,13 +31,14 @@ class SilentSpeaker : public Speaker {
 class SdlSpeaker : public Speaker {
  public:
   ~SdlSpeaker() override {
-    if (device_) SDL_CloseAudioDevice(device_);
-    if (inited_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) sdl_.CloseAudioDevice(device_);
+    if (inited_) sdl_.QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   bool Open(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      error = SDL_GetError();
+    if (!OpenSdl(sdl_, error)) return false;
+    if (sdl_.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error = sdl_.GetError();
       return false;
     }
     inited_ = true;
@@ -49,12 +49,12 @@ class SdlSpeaker : public Speaker {
     want.samples = 512;
     want.callback = &SdlSpeaker::Callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_.OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-      error = SDL_GetError();
+      error = sdl_.GetError();
       return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_.PauseAudioDevice(device_, 0);
     return true;
   }
 
@@ -62,25 +62,25 @@ class SdlSpeaker : public Speaker {
     if (!(ticks > 0)) return;
     long samples = std::lround(ticks / kTicksPerSecond * kRate);
     if (samples <= 0) return;
-    SDL_LockAudioDevice(device_);
+    sdl_.LockAudioDevice(device_);
     if (queue_.size() < kMaxQueued) queue_.push_back({hz >= kMinHz ? hz : 0, samples});
-    SDL_UnlockAudioDevice(device_);
+    sdl_.UnlockAudioDevice(device_);
   }
 
   void Bell() override { Tone(kBellHz, kBellTicks); }
 
   double Pending() override {
-    SDL_LockAudioDevice(device_);
+    sdl_.LockAudioDevice(device_);
     long total = 0;
     for (const Part& p : queue_) total += p.samples;
-    SDL_UnlockAudioDevice(device_);
+    sdl_.UnlockAudioDevice(device_);
     return static_cast<double>(total) / kRate;
   }
 
   void Stop() override {
-    SDL_LockAudioDevice(device_);
+    sdl_.LockAudioDevice(device_);
     queue_.clear();
-    SDL_UnlockAudioDevice(device_);
+    sdl_.UnlockAudioDevice(device_);
   }
 
  private:
@@ -115,6 +115,7 @@ class SdlSpeaker : public Speaker {
     }
   }
 
+  SdlCalls sdl_;
   bool inited_ = false;
   SDL_AudioDeviceID device_ = 0;
   std::deque<Part> queue_;

@@ -13,7 +13,10 @@ namespace text {
 
 std::string_view MidView(std::string_view s, int col, int len) {
   if (col < 1) {
-    if (len >= 0) len += col - 1;
+    if (len >= 0) {
+      len += col - 1;   // the part before column 1 is not there
+      if (len <= 0) return {};
+    }
     col = 1;
   }
   if (len == 0 || col > static_cast<int>(s.size())) return {};

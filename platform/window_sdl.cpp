@@ -3,7 +3,6 @@
 // redraws at most about 60 times a second and only when the picture changed,
 // sleeps in the host's event wait while idle, and turns host key presses into
 // PC key texts. F11 toggles full screen; the station has no use for that key.
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/sdl_calls.h"
 #include "platform/window.h"
 
 namespace pf {
@@ -109,50 +109,51 @@ namespace {
 // no GPU or software-OpenGL threads), fitted by FitPicture.
 class SdlWindow : public Window {
  public:
+  explicit SdlWindow(const SdlCalls& sdl) : sdl_(sdl) {}
   ~SdlWindow() override {
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window_) sdl_.DestroyWindow(window_);
+    sdl_.QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool Open(const std::string& title, std::string& error) {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+    window_ = sdl_.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
-      error = std::string("cannot open a window: ") + SDL_GetError();
+      error = std::string("cannot open a window: ") + sdl_.GetError();
       return false;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    sdl_.SetWindowMinimumSize(window_, 320, 240);
     // The window's pixels stay the host's own (shared memory with X): a
     // renderer behind them would bring an OpenGL stack and its threads.
     // Drivers without pixels of their own keep SDL's renderer-backed ones.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "x11" || driver == "offscreen") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window_)) {
-      error = std::string("cannot draw in the window: ") + SDL_GetError();
+    const std::string driver = sdl_.GetCurrentVideoDriver() ? sdl_.GetCurrentVideoDriver() : "";
+    if (driver == "x11" || driver == "offscreen") sdl_.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!sdl_.GetWindowSurface(window_)) {
+      error = std::string("cannot draw in the window: ") + sdl_.GetError();
       return false;
     }
-    SDL_StartTextInput();
+    sdl_.StartTextInput();
     return true;
   }
 
   void Present(const Screen& screen) override {
     if (!PictureDue(screen)) return;
-    if (SDL_GetTicks64() - lastFrame_ < kMinFrameMs) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (sdl_.GetTicks64() - lastFrame_ < kMinFrameMs) return;
+    SDL_Surface* surface = sdl_.GetWindowSurface(window_);
     if (!surface) return;
     const int w = surface->w, h = surface->h;
     pixels_.resize(static_cast<size_t>(w) * h);
     pictureH_ = screen.Height();
     std::vector<uint8_t> rgb = screen.VisibleRgb();
     ScalePicture(rgb.data(), screen.Width(), screen.Height(), FitPicture(w, h), pixels_.data(), w, h);
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w, h, 32, w * 4,
+    SDL_Surface* frame = sdl_.CreateRGBSurfaceWithFormatFrom(pixels_.data(), w, h, 32, w * 4,
                                                             SDL_PIXELFORMAT_XRGB8888);
     if (!frame) return;
-    SDL_BlitSurface(frame, nullptr, surface, nullptr);
-    SDL_FreeSurface(frame);
-    SDL_UpdateWindowSurface(window_);
+    sdl_.UpperBlit(frame, nullptr, surface, nullptr);
+    sdl_.FreeSurface(frame);
+    sdl_.UpdateWindowSurface(window_);
     shown_ = screen.Generation();
-    lastFrame_ = SDL_GetTicks64();
+    lastFrame_ = sdl_.GetTicks64();
     dirty_ = false;
   }
 
@@ -160,20 +161,20 @@ class SdlWindow : public Window {
     double wait = maxSeconds;
     if (PictureDue(screen)) {
       // A changed picture held back by the frame limit: wake when it may go.
-      Uint64 since = SDL_GetTicks64() - lastFrame_;
+      Uint64 since = sdl_.GetTicks64() - lastFrame_;
       wait = std::min(wait, since >= kMinFrameMs ? 0.0 : (kMinFrameMs - since) / 1000.0);
     }
     int ms = static_cast<int>(std::ceil(std::max(wait, 0.0) * 1000));
     if (ms <= 0) {
-      SDL_PumpEvents();
+      sdl_.PumpEvents();
       return;
     }
-    SDL_WaitEventTimeout(nullptr, ms);
+    sdl_.WaitEventTimeout(nullptr, ms);
   }
 
   void Pump(Keyboard& keys, bool& quit) override {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Take(e, keys, quit);
+    while (sdl_.PollEvent(&e)) Take(e, keys, quit);
     // The host makes a press's events together; text that found no Ctrl or
     // Alt press among them is typed text.
     FlushText(keys);
@@ -200,8 +201,8 @@ class SdlWindow : public Window {
         if (IsModifierKey(k.sym)) break;
         if (k.sym == SDLK_F11) {
           FlushText(keys);
-          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          bool full = sdl_.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          sdl_.SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
           dirty_ = true;
           break;
         }
@@ -247,7 +248,7 @@ class SdlWindow : public Window {
 
   bool PointAt(int wx, int wy, int& x, int& y) const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
+    sdl_.GetWindowSize(window_, &w, &h);
     return WindowToPicture(wx, wy, w, h, pictureH_, x, y);
   }
 
@@ -297,6 +298,7 @@ class SdlWindow : public Window {
   bool dirty_ = true;
   std::string pendingText_;     // typed text waiting to see whether a Ctrl/Alt press owns it
   bool swallowText_ = false;    // the last press was Ctrl/Alt: the text after it is its own
+  SdlCalls sdl_;
   MouseState mouse_;            // the pointer since the last TakeMouse
   int pictureH_ = 350;          // lines of the picture shown
 };
@@ -312,12 +314,17 @@ std::unique_ptr<Window> MakeSdlWindow(std::string& error, const std::string& tit
     error = "there is no display to open a window on; run with --headless";
     return nullptr;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("there is no display to open a window on (") + SDL_GetError() +
+  SdlCalls sdl;
+  if (!OpenSdl(sdl, error)) {
+    error = "cannot open a window: " + error + "; run with --headless";
+    return nullptr;
+  }
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("there is no display to open a window on (") + sdl.GetError() +
             "); run with --headless";
     return nullptr;
   }
-  auto w = std::make_unique<SdlWindow>();
+  auto w = std::make_unique<SdlWindow>(sdl);
   if (!w->Open(title, error)) {
     error += "; run with --headless";
     return nullptr;

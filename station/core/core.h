@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Station;
@@ -152,7 +153,7 @@ void TimedStatusBox(Station& st, const std::string& text, int colour, float seco
 // True while a timed status box still stands (a clock past midnight ends it).
 bool StatusBoxHeld(const Station& st);
 // Row TextRows-1 blanked, `text` (80 characters at most) printed and framed.
-void NoticeLine(Station& st, const std::string& text, int colour);
+void NoticeLine(Station& st, std::string_view text, int colour);
 // Row TextRows-2 blanked and framed yellow; text cursor left at column 2.
 void PromptBox(Station& st);
 // Clears the screen onto page 0 (showing page 0 first when there are two).

@@ -53,7 +53,7 @@ bool StatusBoxHeld(const Station& st) {
   return st.core.statusHeldFor > 0 && left > 0 && left <= st.core.statusHeldFor;
 }
 
-void NoticeLine(Station& st, const std::string& text, int colour) {
+void NoticeLine(Station& st, std::string_view text, int colour) {
   int row = st.core.textRows - 1;
   // The text on a blanked row: one print of the whole row.
   st.pf.screen.PrintRow(row, text);

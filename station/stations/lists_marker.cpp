@@ -178,7 +178,8 @@ void EchoListRow(Station& s, const std::string& textIn, const std::string& tag, 
     return;
   }
   if (s.ui.screenName != "VIEW") {
-    NoticeLine(s, tag + ":" + text::Left(textIn, 74), colour);
+    s.ui.echoRow.assign(tag).append(1, ':').append(text::MidView(textIn, 1, 74));
+    NoticeLine(s, s.ui.echoRow, colour);
     return;
   }
   const int rowTop = (R - 3) * h, rowBottom = (R - 2) * h - 1;

@@ -40,6 +40,7 @@ struct UiState {
   std::string screenName = "OTHR";  // what the screen shows ("MAP", "LSL", "POSITS", ...)
   std::string lastCommand;     // key text of the command being handled, capitals
   std::string queuedCommand;   // key pressed during a map drawing, run next pass
+  std::string echoRow;         // the notice row a list update builds (kept: no allocation per line)
   float lastBulletinReminder = 0;  // seconds since midnight of the NEW BULLETIN reminder
   int onScreenHelp = 0;        // first on-screen help entry shown, 0 = none
   bool readoutPending = false; // the map cursor readout was skipped (keys came fast)

@@ -17,6 +17,8 @@ TEST(TextColumns, SlicesNeverReadPastTheEnd) {
   EXPECT_EQ(text::Mid(rec, 15, 10), "30");   // runs off the end: shorter
   EXPECT_EQ(text::Mid(rec, 17, 5), "");      // starts past the end: empty
   EXPECT_EQ(text::Mid(rec, 0, 3), "N0");     // column 0 is before the record
+  EXPECT_EQ(text::Mid(rec, 0, 1), "");       // ... so all of it can be before
+  EXPECT_EQ(text::Mid(rec, -3, 3), "");
   EXPECT_EQ(text::Mid(rec, 5), "LL-9  201530");
   EXPECT_EQ(text::Cols(rec, 11, 16), "201530");
   EXPECT_EQ(text::Cols(rec, 16, 11), "");
