@@ -37,21 +37,19 @@ struct PlaceValues {
 constexpr PlaceValues kPlaces;
 
 double MinutesValue(std::string_view field) {
-  double whole = 0, scale = 0;
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  double whole = 0;
+  for (; p < end && *p >= '0' && *p <= '9'; ++p) whole = whole * 10 + (*p - '0');
+  if (p == end) return whole;
+  if (*p != '.') return text::Val(field);
+  double scale = 1;
   int place = 0;   // digits after the point so far
-  for (char c : field) {
-    if (c >= '0' && c <= '9') {
-      if (scale == 0) {
-        whole = whole * 10 + (c - '0');
-      } else {
-        scale = ++place <= PlaceValues::kCount ? kPlaces.v[place] : scale / 10;
-        whole += (c - '0') * scale;
-      }
-    } else if (c == '.' && scale == 0) {
-      scale = 1;
-    } else {
-      return text::Val(field);
-    }
+  for (++p; p < end; ++p) {
+    const char c = *p;
+    if (c < '0' || c > '9') return text::Val(field);
+    scale = ++place <= PlaceValues::kCount ? kPlaces.v[place] : scale / 10;
+    whole += (c - '0') * scale;
   }
   return whole;
 }
