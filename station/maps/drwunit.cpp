@@ -33,9 +33,28 @@ double StampHours(std::string_view digits) {
          text::Val(text::MidView(digits, 5, 2)) / 60;
 }
 
+// Whole degrees and "MM.mm" minutes read as the ordinary number reading
+// does (the digits as one whole number over its power of ten), directly
+// when the columns hold just digits and the point, else the ordinary way.
+double DegreesValue(std::string_view whole, std::string_view minutes) {
+  uint32_t d = 0, m = 0;
+  bool plain = minutes.size() == 5 && minutes[2] == '.';
+  for (char c : whole) {
+    plain = plain && c >= '0' && c <= '9';
+    d = d * 10 + static_cast<uint32_t>(c - '0');
+  }
+  for (size_t i = 0; plain && i < minutes.size(); ++i) {
+    if (i == 2) continue;
+    plain = minutes[i] >= '0' && minutes[i] <= '9';
+    m = m * 10 + static_cast<uint32_t>(minutes[i] - '0');
+  }
+  if (!plain || whole.empty()) return text::Val(whole) + text::Val(minutes) / 60;
+  return static_cast<double>(d) + static_cast<double>(m) / 100 / 60;
+}
+
 bool RecordLatLon(const std::string& r, double& lat, double& lon) {
-  lat = text::Val(text::ColsView(r, 26, 27)) + text::Val(text::ColsView(r, 28, 32)) / 60;
-  lon = text::Val(text::ColsView(r, 35, 37)) + text::Val(text::ColsView(r, 38, 42)) / 60;
+  lat = DegreesValue(text::ColsView(r, 26, 27), text::ColsView(r, 28, 32));
+  lon = DegreesValue(text::ColsView(r, 35, 37), text::ColsView(r, 38, 42));
   if (text::At(r, 33) == 'S') lat = -lat;
   if (text::At(r, 43) == 'E') lon = -lon;
   return !(lat == 0 && lon == 0);
