@@ -11,27 +11,8 @@
 
 namespace text {
 
-std::string_view MidView(std::string_view s, int col, int len) {
-  if (col < 1) {
-    if (len >= 0) {
-      len += col - 1;   // the part before column 1 is not there
-      if (len <= 0) return {};
-    }
-    col = 1;
-  }
-  if (len == 0 || col > static_cast<int>(s.size())) return {};
-  size_t start = static_cast<size_t>(col - 1);
-  size_t n = len < 0 ? std::string_view::npos : static_cast<size_t>(len);
-  if (len < -1) return {};
-  return s.substr(start, n);
-}
-
 std::string Mid(std::string_view s, int col, int len) { return std::string(MidView(s, col, len)); }
 
-std::string_view ColsView(std::string_view s, int from, int to) {
-  if (to < from) return {};
-  return MidView(s, from, to - from + 1);
-}
 
 std::string Left(std::string_view s, int n) {
   if (n <= 0) return {};
@@ -46,10 +27,6 @@ std::string Right(std::string_view s, int n) {
 
 std::string Cols(std::string_view s, int from, int to) { return std::string(ColsView(s, from, to)); }
 
-char At(std::string_view s, int col) {
-  if (col < 1 || col > static_cast<int>(s.size())) return ' ';
-  return s[static_cast<size_t>(col - 1)];
-}
 
 void SetMid(std::string& s, int col, std::string_view value, int len) {
   if (col < 1) return;

@@ -16,11 +16,30 @@ std::string Right(std::string_view s, int n);
 // Columns from..to inclusive (1-based).
 std::string Cols(std::string_view s, int from, int to);
 // Mid and Cols as views into `s` (no copy): the same columns, valid while
-// `s` is.
-std::string_view MidView(std::string_view s, int col, int len = -1);
-std::string_view ColsView(std::string_view s, int from, int to);
+// `s` is. (These three are here whole: the records are read through them
+// column by column.)
+inline std::string_view MidView(std::string_view s, int col, int len = -1) {
+  if (col < 1) {
+    if (len >= 0) {
+      len += col - 1;   // the part before column 1 is not there
+      if (len <= 0) return {};
+    }
+    col = 1;
+  }
+  if (len == 0 || col > static_cast<int>(s.size())) return {};
+  if (len < -1) return {};
+  return s.substr(static_cast<size_t>(col - 1),
+                  len < 0 ? std::string_view::npos : static_cast<size_t>(len));
+}
+inline std::string_view ColsView(std::string_view s, int from, int to) {
+  if (to < from) return {};
+  return MidView(s, from, to - from + 1);
+}
 // One character at a column, blank when past the end.
-char At(std::string_view s, int col);
+inline char At(std::string_view s, int col) {
+  if (col < 1 || col > static_cast<int>(s.size())) return ' ';
+  return s[static_cast<size_t>(col - 1)];
+}
 
 // Overwrites columns col.. with `value`, cut or blank-padded to `len` when
 // len >= 0. A record shorter than the columns written is padded with blanks
