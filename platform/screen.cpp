@@ -41,7 +41,9 @@ Screen::Screen(AdapterCaps caps) : caps_(caps) {
 // A page of one colour with no text.
 void Screen::PageInit(Page& p, uint8_t ink) const {
   p.pixels.assign(kWidth * kMaxHeight, ink);
-  p.cells.assign(kCols * kMaxRows, TextCell{});
+  p.chars.assign(kCols * kMaxRows, ' ');
+  p.fgs.assign(kCols * kMaxRows, TextCell{}.fg);
+  p.bgs.assign(kCols * kMaxRows, TextCell{}.bg);
   p.intact.assign(kCols * kMaxRows, 0);
   p.pending.assign(kCols * kMaxRows, 0);
   p.pendingCount = 0;
@@ -799,11 +801,11 @@ void Screen::DrawCell(Page& p, int index) const {
   const int ch = CellHeight();
   const PcFont* font = ch == 14 ? PcFont14() : PcFont8();
   const bool mono = mode_ == GraphicsMode::k640x200x2;
-  const TextCell& cell = p.cells[index];
-  const uint8_t fg = mono ? (cell.fg != 0) : cell.fg, bg = mono ? (cell.bg != 0) : cell.bg;
+  const uint8_t fg = mono ? (p.fgs[index] != 0) : p.fgs[index];
+  const uint8_t bg = mono ? (p.bgs[index] != 0) : p.bgs[index];
   const uint64_t fgBytes = 0x0101010101010101ULL * fg, bgBytes = 0x0101010101010101ULL * bg;
   const int x0 = (index % kCols) * 8, y0 = (index / kCols) * ch;
-  const uint8_t* glyph = font ? font->Glyph(static_cast<unsigned char>(cell.ch)) : nullptr;
+  const uint8_t* glyph = font ? font->Glyph(static_cast<unsigned char>(p.chars[index])) : nullptr;
   // Eight pixels of a glyph row at a time: the row's bits select, byte by
   // byte, between the foreground and the background colour.
   for (int r = 0; r < ch && y0 + r < height_; ++r) {
@@ -851,11 +853,12 @@ void Screen::Print(const std::string& text) {
   for (char c : text) {
     if (col > kCols) break;
     const int index = row * kCols + (col - 1);
-    TextCell& cell = p.cells[index];
     ++col;
-    const bool same = cell.ch == c && cell.fg == fg && cell.bg == bg;
+    const bool same = p.chars[index] == c && p.fgs[index] == fg && p.bgs[index] == bg;
     if (!plain && same && (p.intact[index] || (p.pending[index] && !p.covered[index]))) continue;
-    cell = TextCell{c, fg, bg};
+    p.chars[index] = c;
+    p.fgs[index] = fg;
+    p.bgs[index] = bg;
     p.intact[index] = 0;
     Printed(p, index);   // the new text covers the whole cell
     if (plain) {
@@ -876,16 +879,10 @@ void Screen::Print(const std::string& text) {
 void Screen::WholeRow(Page& p, int row, std::string_view text) {
   const size_t first = static_cast<size_t>(row) * kCols;
   const size_t n = std::min(text.size(), static_cast<size_t>(kCols));
-  // A row of blanks in the colours (kept from the last row printed in
-  // them), then the characters over it.
-  if (blankRowFg_ != fg_ || blankRowBg_ != bg_) {
-    blankRowFg_ = fg_, blankRowBg_ = bg_;
-    blankRow_.fill(TextCell{' ', fg_, bg_});
-  }
-  TextCell* const cells = &p.cells[first];
-  std::memcpy(cells, blankRow_.data(), sizeof blankRow_);
-  const char* const src = text.data();
-  for (size_t c = 0; c < n; ++c) cells[c].ch = src[c];
+  std::memcpy(&p.chars[first], text.data(), n);
+  std::memset(&p.chars[first + n], ' ', kCols - n);
+  std::memset(&p.fgs[first], fg_, kCols);
+  std::memset(&p.bgs[first], bg_, kCols);
   p.pendingCount += kCols - p.rowPending[row];
   p.rowPending[row] = kCols;
   std::memset(&p.pending[first], 1, kCols);
@@ -918,7 +915,9 @@ void Screen::PrintAt(int row, int col, const std::string& text) {
 
 TextCell Screen::Cell(int row, int col) const {
   if (row < 1 || row > kMaxRows || col < 1 || col > kCols) return {};
-  return pages_[drawPage_].cells[(row - 1) * kCols + (col - 1)];
+  const Page& p = pages_[drawPage_];
+  const size_t i = static_cast<size_t>(row - 1) * kCols + (col - 1);
+  return TextCell{p.chars[i], p.fgs[i], p.bgs[i]};
 }
 
 std::string Screen::RowText(int row) const {
@@ -930,7 +929,7 @@ std::string Screen::RowText(int row) const {
 std::string Screen::VisibleRowText(int row) const {
   std::string s(kCols, ' ');
   if (row < 1 || row > kMaxRows) return s;
-  for (int c = 0; c < kCols; ++c) s[c] = pages_[visiblePage_].cells[(row - 1) * kCols + c].ch;
+  for (int c = 0; c < kCols; ++c) s[c] = pages_[visiblePage_].chars[(row - 1) * kCols + c];
   return s;
 }
 

@@ -142,7 +142,10 @@ class Screen {
   void LayoutChanged();
   struct Page {
     std::vector<uint8_t> pixels;       // 640 x 350 palette indexes
-    std::vector<TextCell> cells;       // 80 x 43
+    // The text grid, 80 x 43: characters and colours apart, so a whole row
+    // is three block copies.
+    std::vector<char> chars;
+    std::vector<uint8_t> fgs, bgs;
     // Per text cell: its pixels are exactly its printed glyph, so printing
     // the same character in the same colours again changes nothing.
     std::vector<uint8_t> intact;
@@ -239,8 +242,6 @@ class Screen {
   int curRow_ = 1, curCol_ = 1;
   uint8_t fg_ = 7, bg_ = 0;
   uint64_t generation_ = 0;
-  std::array<TextCell, 80> blankRow_{};           // a row of blanks in these colours:
-  int blankRowFg_ = -1, blankRowBg_ = -1;
   std::vector<uint8_t> fillSeen_;                 // FillWithin's pixels reached
   std::vector<std::pair<int, int>> fillStack_;     // and its spans to look at
   mutable StampRecording rec_;   // mutable: a read while recording spoils it
