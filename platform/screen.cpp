@@ -837,7 +837,7 @@ void Screen::DrawCell(Page& p, int index) const {
   p.intact[index] = bare;
 }
 
-void Screen::Print(const std::string& text) {
+void Screen::Print(std::string_view text) {
   Spoil();
   Page& p = pages_[drawPage_];
   if (!referenceDrawing && curCol_ == 1 && text.size() >= kCols) {
@@ -908,7 +908,7 @@ void Screen::PrintRow(int row, std::string_view text) {
   WholeRow(pages_[drawPage_], curRow_ - 1, text);
 }
 
-void Screen::PrintAt(int row, int col, const std::string& text) {
+void Screen::PrintAt(int row, int col, std::string_view text) {
   Locate(row, col);
   Print(text);
 }

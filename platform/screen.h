@@ -116,8 +116,8 @@ class Screen {
   void SetTextColour(int fg, int bg = 0);
   // Prints at the text cursor and moves it on; no wrap past column 80 (the
   // rest is dropped), newlines are not interpreted.
-  void Print(const std::string& text);
-  void PrintAt(int row, int col, const std::string& text);
+  void Print(std::string_view text);
+  void PrintAt(int row, int col, std::string_view text);
   // The whole row, as PrintAt(row, 1, ...) of `text` cut or padded with
   // blanks to 80 columns.
   void PrintRow(int row, std::string_view text);

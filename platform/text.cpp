@@ -57,10 +57,12 @@ std::string LTrim(std::string_view s) {
   return i == std::string_view::npos ? std::string() : std::string(s.substr(i));
 }
 
-std::string RTrim(std::string_view s) {
+std::string_view RTrimView(std::string_view s) {
   size_t i = s.find_last_not_of(' ');
-  return i == std::string_view::npos ? std::string() : std::string(s.substr(0, i + 1));
+  return i == std::string_view::npos ? std::string_view() : s.substr(0, i + 1);
 }
+
+std::string RTrim(std::string_view s) { return std::string(RTrimView(s)); }
 
 std::string_view TrimView(std::string_view s) {
   size_t last = s.find_last_not_of(' ');

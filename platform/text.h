@@ -54,6 +54,7 @@ int FindLast(std::string_view s, std::string_view needle);
 
 std::string Trim(std::string_view s);   // blanks at both ends
 std::string_view TrimView(std::string_view s);   // the same, as a view into `s`
+std::string_view RTrimView(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
 // Cut or blank-pad on the right to exactly `width` characters.

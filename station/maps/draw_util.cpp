@@ -71,7 +71,7 @@ void FrameText(Station& s, int row, int col, int len, int colour) {
   FramePixels(s, row, row, (col - 1) * 8 - 2, (col - 1 + len) * 8 + 1, colour);
 }
 
-void PrintRow(Station& s, int row, int col, const std::string& text) {
+void PrintRow(Station& s, int row, int col, std::string_view text) {
   if (row < 1 || row > TextRows(s) || col < 1 || col > 80) return;
   s.pf.screen.PrintAt(row, col, text);
 }

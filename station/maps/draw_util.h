@@ -30,7 +30,7 @@ void FramePixels(Station& s, int firstRow, int lastRow, int x1, int x2, int colo
 // A rectangle around `len` characters at row, col.
 void FrameText(Station& s, int row, int col, int len, int colour);
 // Prints at row, col in the current colours when the row is on the screen.
-void PrintRow(Station& s, int row, int col, const std::string& text);
+void PrintRow(Station& s, int row, int col, std::string_view text);
 // Rows in use and the pixel height of one.
 int TextRows(const Station& s);
 // True while the map picture is the screen shown.

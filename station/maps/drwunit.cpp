@@ -292,13 +292,13 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
   if (sym == '\\') DrawDfBearing(s, r, groundX, groundY, k);
 
   if (m.features.calls != 0 && k != 6 && k != 8) {
-    std::string label = text::Left(r, 9);
+    std::string_view label = text::MidView(r, 1, 9);
     double lx = x;
     bool show = true;
     if (sym == 'm') {
       const int open = text::Find(r, "{", 52);
       const int close = open > 0 ? text::Find(r, "}", open + 1) : 0;
-      label = close > 0 ? text::Mid(r, open + 1, close - open - 1) : "";
+      label = close > 0 ? text::MidView(r, open + 1, close - open - 1) : std::string_view();
       lx -= 16;
       if (m.range > 32) show = false;
     }
@@ -314,7 +314,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
       const int row = NearestPixel((y + 1) / ch);
       const int col = NearestPixel(lx / 8 + 3);
       const int room = (616 - (col - 1) * 8) / 8;
-      label = text::Left(text::RTrim(label), std::max(0, room));
+      label = text::MidView(text::RTrimView(label), 1, std::max(0, room));
       if (!label.empty()) {
         sc.SetTextColour(k, 0);
         PrintRow(s, row, col, label);
