@@ -307,6 +307,25 @@ void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) 
 }
 
 void Screen::Box(int x1, int y1, int x2, int y2, int colour) {
+  if (!referenceDrawing) {
+    // Its four sides as the solid lines below would draw them, in order.
+    Page& page = pages_[drawPage_];
+    const uint8_t ink = Ink(colour);
+    auto across = [&](int y) {
+      const int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), kWidth - 1);
+      if (y >= 0 && y < height_ && a <= b) SolidRect(page, a, y, b, y, ink);
+    };
+    auto down = [&](int x) {
+      const int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), height_ - 1);
+      if (x >= 0 && x < kWidth && a <= b) SolidRect(page, x, a, x, b, ink);
+    };
+    across(y1);
+    down(x2);
+    across(y2);
+    down(x1);
+    ++generation_;
+    return;
+  }
   Line(x1, y1, x2, y1, colour);
   Line(x2, y1, x2, y2, colour);
   Line(x2, y2, x1, y2, colour);
