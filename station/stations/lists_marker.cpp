@@ -152,7 +152,7 @@ void AppendBeaconText(Station& s, const std::string& textIn) {
   t.BeaconTextList[t.BeaconTextCount] = textIn;
 }
 
-void EchoListRow(Station& s, const std::string& textIn, const std::string& tag, int top) {
+void EchoListRow(Station& s, const std::string& textIn, std::string_view tag, int top) {
   auto& t = s.tables;
   const int R = Rows(s);
   const int h = CellH(s);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 struct Station;
 
@@ -126,7 +127,7 @@ int MarkedEntry(const Station& s, int top);
 // Enter on "LSL", "LSH" or "LSD".
 void ListCommands(Station& s);
 // Shows a changed LATEST (" Bcn") or position (" Pos") record where it can be seen.
-void EchoListRow(Station& s, const std::string& text, const std::string& tag, int top);
+void EchoListRow(Station& s, const std::string& text, std::string_view tag, int top);
 // The station details block at the bottom and the map cursor on the station.
 void ShowStation(Station& s, int slot);
 // The LATEST part of the details block, outlined in `colour`.
