@@ -221,23 +221,24 @@ int Screen::Point(int x, int y) const {
   return p.pixels[y * kWidth + x];
 }
 
+// A solid horizontal (y1 == y2) or vertical line, clipped to the picture.
+void Screen::Span(Page& page, int x1, int y1, int x2, int y2, uint8_t ink) {
+  if (y1 == y2) {
+    if (y1 < 0 || y1 >= height_) return;
+    const int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), kWidth - 1);
+    if (a <= b) SolidRect(page, a, y1, b, y1, ink);
+    return;
+  }
+  if (x1 < 0 || x1 >= kWidth) return;
+  const int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), height_ - 1);
+  if (a <= b) SolidRect(page, x1, a, x1, b, ink);
+}
+
 void Screen::Line(int x1, int y1, int x2, int y2, int colour, uint16_t pattern) {
   Page& page = pages_[drawPage_];
   const uint8_t ink = Ink(colour);
-  if (!referenceDrawing && pattern == 0xFFFF && y1 == y2) {
-    // A solid horizontal line: one span, clipped.
-    if (y1 < 0 || y1 >= height_) return;
-    int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), kWidth - 1);
-    if (a > b) return;
-    SolidRect(page, a, y1, b, y1, ink);
-    ++generation_;
-    return;
-  }
-  if (!referenceDrawing && pattern == 0xFFFF && x1 == x2) {
-    if (x1 < 0 || x1 >= kWidth) return;
-    int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), height_ - 1);
-    if (a > b) return;
-    SolidRect(page, x1, a, x1, b, ink);
+  if (!referenceDrawing && pattern == 0xFFFF && (y1 == y2 || x1 == x2)) {
+    Span(page, x1, y1, x2, y2, ink);
     ++generation_;
     return;
   }
@@ -311,18 +312,10 @@ void Screen::Box(int x1, int y1, int x2, int y2, int colour) {
     // Its four sides as the solid lines below would draw them, in order.
     Page& page = pages_[drawPage_];
     const uint8_t ink = Ink(colour);
-    auto across = [&](int y) {
-      const int a = std::max(std::min(x1, x2), 0), b = std::min(std::max(x1, x2), kWidth - 1);
-      if (y >= 0 && y < height_ && a <= b) SolidRect(page, a, y, b, y, ink);
-    };
-    auto down = [&](int x) {
-      const int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), height_ - 1);
-      if (x >= 0 && x < kWidth && a <= b) SolidRect(page, x, a, x, b, ink);
-    };
-    across(y1);
-    down(x2);
-    across(y2);
-    down(x1);
+    Span(page, x1, y1, x2, y1, ink);
+    Span(page, x2, y1, x2, y2, ink);
+    Span(page, x2, y2, x1, y2, ink);
+    Span(page, x1, y2, x1, y1, ink);
     ++generation_;
     return;
   }

@@ -172,6 +172,7 @@ class Screen {
   // A solid rectangle of pixels (on the picture, in order). Pending cells
   // under it take it as an overlay, to be drawn over their text.
   void SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink);
+  void Span(Page& page, int x1, int y1, int x2, int y2, uint8_t ink);
   // A cell's text replaced: it waits to be drawn, nothing over it yet.
   void Printed(Page& p, int index) const {
     p.printedAt[index] = p.order;

@@ -237,22 +237,22 @@ TEST(SimTncTest, ACaptureFilePlaysAsItsParsedLines) {
       "",
       "# nothing but a comment\n",
   };
-  const char* specs[] = {"", "@fast", "@loop", "@fast,loop"};
+  const char* playings[] = {"", "@fast", "@loop", "@fast,loop"};
   for (const char* capture : captures) {
     std::ofstream(dir + "/c.cap", std::ios::binary) << capture;
-    for (const char* spec : specs) {
+    for (const char* how : playings) {
       std::string error;
       SimTncOptions options;
-      ASSERT_TRUE(ParseSimSpec(std::string("c.cap") + spec, dir, options, error)) << error;
+      ASSERT_TRUE(ParseSimSpec(std::string("c.cap") + how, dir, options, error)) << error;
       VirtualClock clockA, clockB;
       SimTncPort parsed(clockA, ParseCapture(capture), options);
-      auto fromFile = SimTncPort::Make(std::string("c.cap") + spec, dir, clockB, error);
+      auto fromFile = SimTncPort::Make(std::string("c.cap") + how, dir, clockB, error);
       ASSERT_TRUE(fromFile) << error;
       EXPECT_EQ(fromFile->Player().LineCount(), parsed.Player().LineCount()) << capture;
       parsed.Open(9600);
       fromFile->Open(9600);
-      EXPECT_EQ(Transcript(clockB, *fromFile, 12), Transcript(clockA, parsed, 12)) << capture << spec;
-      EXPECT_EQ(fromFile->Player().LinesPlayed(), parsed.Player().LinesPlayed()) << capture << spec;
+      EXPECT_EQ(Transcript(clockB, *fromFile, 12), Transcript(clockA, parsed, 12)) << capture << how;
+      EXPECT_EQ(fromFile->Player().LinesPlayed(), parsed.Player().LinesPlayed()) << capture << how;
     }
   }
   std::string error;

@@ -15,25 +15,6 @@
 
 namespace {
 
-// A port the test fills with a unit's output.
-class UnitPort : public pf::SerialPort {
- public:
-  bool Open(int) override { return true; }
-  void Close() override {}
-  bool IsOpen() const override { return true; }
-  int Waiting() override { return static_cast<int>(data.size()); }
-  std::string Read(int max = 1 << 20) override {
-    std::string out = data.substr(0, static_cast<size_t>(max));
-    data.erase(0, out.size());
-    return out;
-  }
-  void Write(const std::string&) override {}
-  void SetDtr(bool) override {}
-  void SetRts(bool) override {}
-  bool Dsr() override { return true; }
-  std::string data;
-};
-
 TEST(Df, ConvertBearing) {
   struct Case {
     std::string typed;
@@ -156,8 +137,8 @@ TEST(Df, UnitFixes) {
     rx.st.config.dfFlag = c.flag;
     rx.st.config.devicePeriod = 10;
     rx.st.wx.vehicleHeading = c.heading == 0 ? 360 : c.heading;
-    UnitPort port;
-    port.data = c.data;
+    FakePort port;   // filled with the unit's output
+    port.incoming = c.data;
     std::string rec;
     std::string before = text::Pad(rx.st.tables.PosList[0], kRecordWidth);
     bool fixed = DfUnitFix(rx.st, rec, 5, &port);
@@ -173,8 +154,8 @@ TEST(Df, UnitFixes) {
   // Without a vehicle heading nothing is taken.
   RxStation rx;
   rx.st.config.dfFlag = 99;
-  UnitPort port;
-  port.data = "10\r\n10\r\n";
+  FakePort port;
+  port.incoming = "10\r\n10\r\n";
   std::string rec;
   EXPECT_FALSE(DfUnitFix(rx.st, rec, 5, &port));
   EXPECT_TRUE(rx.tp.ScreenShows("No Vehicle Heading. DF fix IGNORED."));
