@@ -312,6 +312,27 @@ void Screen::Box(int x1, int y1, int x2, int y2, int colour) {
     // Its four sides as the solid lines below would draw them, in order.
     Page& page = pages_[drawPage_];
     const uint8_t ink = Ink(colour);
+    if (!rec_.on && 0 <= x1 && x1 <= x2 && x2 < kWidth && 0 <= y1 && y1 <= y2 && y2 < height_) {
+      // A frame round a text row whose every cell waits (a notice just
+      // printed): the four sides wait over the text, as the spans would
+      // leave them.
+      const int row = cellRowOfY_[y1];
+      if (row < kTextRowsMax && cellRowOfY_[y2] == row && page.rowPending[row] == kCols &&
+          page.overlays[row].size() + 4 <= Page::kMaxOverlays) {
+        const int top = row * CellHeight();
+        const auto a = static_cast<int16_t>(x1), b = static_cast<int16_t>(x2);
+        const auto ya = static_cast<uint8_t>(y1 - top), yb = static_cast<uint8_t>(y2 - top);
+        std::vector<Page::Overlay>& list = page.overlays[row];
+        list.push_back({a, b, ya, ya, ink, ++page.order});
+        list.push_back({b, b, ya, yb, ink, ++page.order});
+        list.push_back({a, b, yb, yb, ink, ++page.order});
+        list.push_back({a, a, ya, yb, ink, ++page.order});
+        std::memset(&page.covered[static_cast<size_t>(row) * kCols + (x1 >> 3)], 1,
+                    static_cast<size_t>((x2 >> 3) - (x1 >> 3) + 1));
+        ++generation_;
+        return;
+      }
+    }
     Span(page, x1, y1, x2, y1, ink);
     Span(page, x2, y1, x2, y2, ink);
     Span(page, x2, y2, x1, y2, ink);
@@ -820,10 +841,12 @@ void Screen::DrawCell(Page& p, int index) const {
   const uint8_t* glyph = font ? font->Glyph(static_cast<unsigned char>(p.chars[index])) : nullptr;
   // Eight pixels of a glyph row at a time: the row's bits select, byte by
   // byte, between the foreground and the background colour.
-  for (int r = 0; r < ch && y0 + r < height_; ++r) {
-    const uint64_t mask = kGlyphRowMask[glyph ? glyph[r] : 0];
-    const uint64_t eight = (mask & fgBytes) | (~mask & bgBytes);
-    std::memcpy(&p.pixels[static_cast<size_t>(y0 + r) * kWidth + x0], &eight, 8);
+  const int rows = std::min(ch, height_ - y0);
+  const uint64_t flip = fgBytes ^ bgBytes;
+  uint8_t* at = p.pixels.data() + static_cast<size_t>(y0) * kWidth + x0;
+  for (int r = 0; r < rows; ++r, at += kWidth) {
+    const uint64_t eight = bgBytes ^ (kGlyphRowMask[glyph ? glyph[r] : 0] & flip);
+    std::memcpy(at, &eight, 8);
   }
   // Graphics drawn over the text since it was printed, in order: the cell
   // no longer holds just its glyph.

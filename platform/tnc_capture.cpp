@@ -3,6 +3,7 @@
 #include "platform/tnc_capture.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,26 @@ std::string ReadAll(int fd) {
   return data;
 }
 
+// A regular file mapped whole, its pages read in at once. False (and the
+// file offset at its start) when it is not one, is empty or still growing,
+// so the caller reads it instead.
+bool MapWhole(int fd, CaptureText& capture) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return false;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (pages == MAP_FAILED) return false;
+  char more;
+  if (::pread(fd, &more, 1, info.st_size) != 0) {
+    ::munmap(pages, size);
+    return false;
+  }
+  capture.mapped = std::shared_ptr<const char>(static_cast<const char*>(pages),
+                                               [size](const char* p) { ::munmap(const_cast<char*>(p), size); });
+  capture.mappedSize = size;
+  return true;
+}
+
 }  // namespace
 
 std::vector<CaptureLine> ParseCapture(const std::string& text) { return ParseText(text); }
@@ -123,7 +144,7 @@ std::vector<CaptureLine> ParseCapture(const std::string& text) { return ParseTex
 bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::string& error) {
   CaptureText capture;
   if (!LoadCaptureText(path, capture, error)) return false;
-  lines = ParseText(capture.text);
+  lines = ParseText(capture.View());
   return true;
 }
 
@@ -133,7 +154,7 @@ bool LoadCaptureText(const std::string& path, CaptureText& capture, std::string&
     error = "cannot read capture " + path;
     return false;
   }
-  capture.text = ReadAll(fd);
+  if (!MapWhole(fd, capture)) capture.text = ReadAll(fd);
   ::close(fd);
   return true;
 }
@@ -142,16 +163,16 @@ CapturePlayer::CapturePlayer(Clock& clock, std::vector<CaptureLine> lines, bool 
     : elapsed_(clock), lines_(std::move(lines)), fast_(fast), loop_(loop) {}
 
 CapturePlayer::CapturePlayer(Clock& clock, CaptureText capture, bool fast, bool loop)
-    : elapsed_(clock), fast_(fast), loop_(loop), fromText_(true), text_(std::move(capture.text)) {
+    : elapsed_(clock), fast_(fast), loop_(loop), fromText_(true), capture_(std::move(capture)) {
   ReadAhead();
   textEmpty_ = !ahead_;
 }
 
 void CapturePlayer::ReadAhead() {
   std::string_view line;
-  ahead_ = NextCaptureLine(text_, textFrom_, textAt_, line);
+  ahead_ = NextCaptureLine(Text(), textFrom_, textAt_, line);
   if (ahead_) {
-    aheadFrom_ = static_cast<std::size_t>(line.data() - text_.data());
+    aheadFrom_ = static_cast<std::size_t>(line.data() - Text().data());
     aheadSize_ = line.size();
   }
 }
@@ -164,7 +185,7 @@ bool CapturePlayer::Empty() const { return fromText_ ? textEmpty_ : lines_.empty
 
 std::string CapturePlayer::TakeNext() {
   if (fromText_) {
-    std::string text = WithRoom(std::string_view(text_).substr(aheadFrom_, aheadSize_));
+    std::string text = WithRoom(Text().substr(aheadFrom_, aheadSize_));
     lastAt_ = textAt_;
     ReadAhead();
     return text;
@@ -191,7 +212,7 @@ void CapturePlayer::TakeNextInto(std::string& out) {
   }
   // Room for the line end the TNC puts after it as well.
   out.reserve(out.size() + aheadSize_ + 2);
-  out.append(text_, aheadFrom_, aheadSize_);
+  out.append(Text().data() + aheadFrom_, aheadSize_);
   lastAt_ = textAt_;
   ReadAhead();
 }
@@ -200,7 +221,7 @@ std::size_t CapturePlayer::LineCount() const {
   if (!fromText_) return lines_.size();
   std::size_t n = 0, from = 0;
   double at = 0;
-  for (std::string_view line; NextCaptureLine(text_, from, at, line);) ++n;
+  for (std::string_view line; NextCaptureLine(Text(), from, at, line);) ++n;
   return n;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +33,13 @@ std::vector<CaptureLine> ParseCapture(const std::string& text);
 bool LoadCapture(const std::string& path, std::vector<CaptureLine>& lines, std::string& error);
 
 // A capture kept as its text, its lines read only as they are played (a long
-// capture then needs no list of lines).
+// capture then needs no list of lines). A capture file is mapped read-only
+// rather than copied when it can be; `text` holds one given or read in.
 struct CaptureText {
   std::string text;
+  std::shared_ptr<const char> mapped;   // the file's pages, unmapped with the last holder
+  std::size_t mappedSize = 0;
+  std::string_view View() const { return mapped ? std::string_view(mapped.get(), mappedSize) : text; }
 };
 bool LoadCaptureText(const std::string& path, CaptureText& capture, std::string& error);
 // The capture line of `all` starting at or after `from` (which moves past
@@ -99,10 +104,11 @@ class CapturePlayer : public TncFrameSource {
   std::size_t played_ = 0;   // capture lines taken, over all loop rounds
   std::deque<Injected> injected_;  // in order of `at`
 
-  // Played from the text: the line read ahead is text_[aheadFrom_, +aheadSize_)
+  // Played from the text: the line read ahead is Text()[aheadFrom_, +aheadSize_)
   // at textAt_; the text after it starts at textFrom_.
   bool fromText_ = false;
-  std::string text_;
+  CaptureText capture_;
+  std::string_view Text() const { return capture_.View(); }
   std::size_t textFrom_ = 0;
   double textAt_ = 0;
   bool ahead_ = false;

@@ -288,7 +288,7 @@ TEST(SimTncTest, ReadingIntoATextGivesWhatReadingGives) {
       ASSERT_TRUE(ParseSimSpec(std::string("@echo=relay,delay=1") + (fast ? ",fast" : ""), "", options, err));
       VirtualClock clockA, clockB;
       auto make = [&](VirtualClock& clock) {
-        auto port = fromText ? std::make_unique<SimTncPort>(clock, CaptureText{capture}, options, SimTncPort::FromText{})
+        auto port = fromText ? std::make_unique<SimTncPort>(clock, CaptureText{capture, {}, 0}, options, SimTncPort::FromText{})
                              : std::make_unique<SimTncPort>(clock, ParseCapture(capture), options);
         port->Open(9600);
         port->Write("\x03MYCALL N0CALL\rconv\r>hello\r");
