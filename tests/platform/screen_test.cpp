@@ -511,6 +511,10 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
       for (char& c : text) c = "  AB--|||xy*"[r(12)];
       const bool same = r(2);  // often the very same text again
       const int w = r(30), hh = r(30), radius = r(20);
+      // A frame round a row just printed whole (a notice), the row's full
+      // width or part of it.
+      const int fx = r(2) ? 0 : r(300), fx2 = fx == 0 ? 639 : fx + r(340);
+      const int ch = plain.CellHeight();
       if (op == 12 && r(2)) {
         const size_t i = static_cast<size_t>(r(static_cast<int>(shapes.size())));
         shapes[i].Draw(plain);
@@ -529,7 +533,10 @@ TEST(Screen, FastDrawingMatchesPlainDrawingOnRandomCalls) {
           case 0: case 1: case 2:
             s->SetTextColour(colour, same ? 0 : colour ^ 5);
             if (step % 7 == 0) s->PrintAt(row, 1, std::string(80, text.empty() ? 'x' : text[0]) + text);  // a whole row
-            else if (step % 11 == 0) s->PrintRow(row, text);   // a whole row, blanks after the text
+            else if (step % 11 == 0) {
+              s->PrintRow(row, text);   // a whole row, blanks after the text
+              if (same) s->Box(fx, (row - 1) * ch, fx2, row * ch - 1, colour ^ 3);
+            }
             else s->PrintAt(row, col, same ? "  AB  " : text);
             break;
           case 3: s->Line(x1, y1, x2, y1, colour); break;
