@@ -88,6 +88,14 @@ const MapState::DrawnPosition& PositionNumbers(MapState& m, const std::string& r
   if (d.known) std::memcpy(d.text, cols.data(), sizeof d.text);
   d.placed = RecordLatLon(r, d.lat, d.lon);
   CourseSpeed(r, d.course, d.speed);
+  // The course line: longer the faster, drawn from the symbol's centre.
+  d.headX = d.headY = 0;
+  if (d.course != 0 && d.speed != 0) {
+    const double len = std::log(d.speed + 2) * 9;
+    const double a = (90 - d.course) / 57.3;
+    d.headX = std::cos(a) * len;
+    d.headY = std::sin(a) * len;
+  }
   return d;
 }
 
@@ -217,6 +225,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
   }
   double x = ProjectX(m, lon), y = ProjectY(m, lat);
   const double course = numbers.course, speed = numbers.speed;
+  const double headX = numbers.headX, headY = numbers.headY;
   int width = 0;
   int colourParam = k;
   double symCourse = course, symSpeed = speed;
@@ -280,9 +289,7 @@ void DrwUnit(Station& s, int replayFlag, std::string& record, int& mark, const s
   m.haveVec = false;
 
   if (m.features.headings != 0 && speed != 0 && course != 0 && sym != ' ' && sym != 'l') {
-    const double len = std::log(speed + 2) * 9;
-    const double a = (90 - course) / 57.3;
-    const double ex = x + std::cos(a) * len / m.cosLat, ey = y - std::sin(a) * len * m.v;
+    const double ex = x + headX / m.cosLat, ey = y - headY * m.v;
     MapLine(sc, x, y, ex, ey, 15);
     m.vecX = NearestPixel(ex);
     m.vecY = NearestPixel(ey);

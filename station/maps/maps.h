@@ -141,6 +141,7 @@ struct MapState {
     char text[26];
     bool known = false, placed = false;
     double lat = 0, lon = 0, course = 0, speed = 0;
+    double headX = 0, headY = 0;   // the course line's reach before the map's scaling
   };
   std::array<DrawnPosition, 256> drawnPositions{};
   uint64_t symbolStampsPut = 0;   // symbols put down from a stamp
