@@ -19,7 +19,9 @@ inline int NearestPixel(double v) {
   if (!(std::fabs(v) < 1e9)) return static_cast<int>(std::lround(v));
   const long long whole = static_cast<long long>(v);       // toward zero
   const double part = v - static_cast<double>(whole);      // exact
-  return static_cast<int>(whole + (part >= 0.5 ? 1 : part <= -0.5 ? -1 : 0));
+  // Without branches: which way a half goes is as good as random.
+  const long long up = part >= 0.5, down = part <= -0.5;
+  return static_cast<int>(whole + up - down);
 }
 
 // Draws (x1,y1)-(x2,y2) with `pattern`, clipped to a margin around the picture.
