@@ -67,8 +67,14 @@ void CourseSpeed(const std::string& r, double& course, double& speed) {
   if (text::At(r, 48) != '/') return;
   const std::string_view c = text::ColsView(r, 45, 47), sp = text::ColsView(r, 49, 51);
   if (!text::AllDigits(c) || !text::AllDigits(sp)) return;
-  course = text::Val(c);
-  speed = text::Val(sp);
+  // Three digits each: their number is read directly.
+  auto number = [](std::string_view d) {
+    int v = 0;
+    for (char ch : d) v = v * 10 + (ch - '0');
+    return static_cast<double>(v);
+  };
+  course = number(c);
+  speed = number(sp);
 }
 
 // The numbers of a record's position and course/speed columns (26-51),
