@@ -77,6 +77,16 @@ void Screen::FlushRect(Page& p, int x1, int y1, int x2, int y2) const {
       if (p.pending[r * kCols + c]) DrawCell(p, r * kCols + c);
 }
 
+void Screen::KeepOver(Page& p, int row, int x1, int x2, int y0, int y1, uint8_t ink) const {
+  p.overlays[row].push_back({static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<uint8_t>(y0),
+                             static_cast<uint8_t>(y1), ink, ++p.order});
+}
+
+void Screen::MarkCovered(Page& p, int row, int x1, int x2) const {
+  std::memset(&p.covered[static_cast<size_t>(row) * kCols + (x1 >> 3)], 1,
+              static_cast<size_t>((x2 >> 3) - (x1 >> 3) + 1));
+}
+
 void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
   if (rec_.on)
     for (int y = y1; y <= y2; ++y)
@@ -107,17 +117,15 @@ void Screen::SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink) {
       std::memset(&p.intact[first + c1], 0, static_cast<size_t>(c2 - c1 + 1));
     }
     if (p.rowPending[row] > 0) {
-      std::vector<Page::Overlay>& list = p.overlays[row];
-      if (list.size() >= Page::kMaxOverlays) {
+      if (p.overlays[row].size() >= Page::kMaxOverlays) {
         // Too many: the row's waiting text goes down, under the new pixels.
         for (int c = 0; c < kCols; ++c)
           if (p.pending[first + c]) DrawCell(p, first + c);
         pixels(y, yEnd);
         std::memset(&p.intact[first + c1], 0, static_cast<size_t>(c2 - c1 + 1));
       } else {
-        list.push_back({static_cast<int16_t>(x1), static_cast<int16_t>(x2), static_cast<uint8_t>(y - top),
-                        static_cast<uint8_t>(yEnd - top), ink, ++p.order});
-        std::memset(&p.covered[first + c1], 1, static_cast<size_t>(c2 - c1 + 1));
+        KeepOver(p, row, x1, x2, y - top, yEnd - top, ink);
+        MarkCovered(p, row, x1, x2);
       }
     }
     y = yEnd + 1;
@@ -319,16 +327,12 @@ void Screen::Box(int x1, int y1, int x2, int y2, int colour) {
       const int row = cellRowOfY_[y1];
       if (row < kTextRowsMax && cellRowOfY_[y2] == row && page.rowPending[row] == kCols &&
           page.overlays[row].size() + 4 <= Page::kMaxOverlays) {
-        const int top = row * CellHeight();
-        const auto a = static_cast<int16_t>(x1), b = static_cast<int16_t>(x2);
-        const auto ya = static_cast<uint8_t>(y1 - top), yb = static_cast<uint8_t>(y2 - top);
-        std::vector<Page::Overlay>& list = page.overlays[row];
-        list.push_back({a, b, ya, ya, ink, ++page.order});
-        list.push_back({b, b, ya, yb, ink, ++page.order});
-        list.push_back({a, b, yb, yb, ink, ++page.order});
-        list.push_back({a, a, ya, yb, ink, ++page.order});
-        std::memset(&page.covered[static_cast<size_t>(row) * kCols + (x1 >> 3)], 1,
-                    static_cast<size_t>((x2 >> 3) - (x1 >> 3) + 1));
+        const int ya = y1 - row * CellHeight(), yb = y2 - row * CellHeight();
+        KeepOver(page, row, x1, x2, ya, ya, ink);
+        KeepOver(page, row, x2, x2, ya, yb, ink);
+        KeepOver(page, row, x1, x2, yb, yb, ink);
+        KeepOver(page, row, x1, x1, ya, yb, ink);
+        MarkCovered(page, row, x1, x2);
         ++generation_;
         return;
       }

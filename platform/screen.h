@@ -173,6 +173,11 @@ class Screen {
   // under it take it as an overlay, to be drawn over their text.
   void SolidRect(Page& p, int x1, int y1, int x2, int y2, uint8_t ink);
   void Span(Page& page, int x1, int y1, int x2, int y2, uint8_t ink);
+  // Pixels x1..x2 of lines y0..y1 within text row `row` (from its top),
+  // kept to go over the row's waiting text after it is drawn; the cells
+  // under pixels x1..x2 are marked as having something over them.
+  void KeepOver(Page& p, int row, int x1, int x2, int y0, int y1, uint8_t ink) const;
+  void MarkCovered(Page& p, int row, int x1, int x2) const;
   // A cell's text replaced: it waits to be drawn, nothing over it yet.
   void Printed(Page& p, int index) const {
     p.printedAt[index] = p.order;
